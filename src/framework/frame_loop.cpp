@@ -157,8 +157,8 @@ int RunFrameLoop() {
     while (ProcessMessages() == 0) {
         const int leave = RunFramePass();
         // What the player chose in this frame is kept even if a later frame
-        // never ends (the shutdown watchdog writes this copy).
-        KeepSettingsSnapshot();
+        // never ends (the shutdown watchdog writes the newest copy kept).
+        KeepLatestSettings();
         if (leave != 0) break;
     }
     return CurrentScene == ErrorExitScene ? -1 : 0;

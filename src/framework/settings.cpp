@@ -45,10 +45,18 @@ namespace {
 std::mutex SettingsFileMutex;
 ReplaceGate SettingsGate;
 
-// The copy the last whole frame handed over, for the watchdog.
-std::mutex SnapshotMutex;
-SettingsRecord SettingsSnapshot;  // guarded by SnapshotMutex
-bool SnapshotTaken = false;       // guarded by SnapshotMutex
+// The newest settings the player chose, for the watchdog: every write of play
+// handed over and every frame's end (main thread) replace it, so it is never
+// older than a record the writer may have put on the disk.
+std::mutex LatestMutex;
+SettingsRecord LatestSettings;  // guarded by LatestMutex
+bool LatestKept = false;        // guarded by LatestMutex
+
+void KeepLatest(const SettingsRecord& record) {
+    std::lock_guard lock(LatestMutex);
+    LatestSettings = record;
+    LatestKept = true;
+}
 
 // The end's write: its owner, and its result for a caller that comes second.
 enum class EndWrite { NotStarted, Writing, Done };
@@ -59,12 +67,16 @@ bool EndWriteResult = false;                    // guarded by EndWriteMutex
 std::atomic<bool> EndWriteWritten{false};       // for the reaper, which takes no lock
 
 bool WriteRecord(const SettingsRecord& record) {
-    std::lock_guard lock(SettingsFileMutex);
-    // Written beside the old file and renamed over it: a failed write (a full
-    // disk, say) keeps the previous settings whole.
     std::string error;
-    if (ReplaceGameFileAtomically(SettingsFilePath, &record, sizeof record, &error, &SettingsGate)) return true;
-    LogPrintf("%s can't be written: %s\n", ShownGamePath(SettingsFilePath).c_str(), error.c_str());
+    {
+        std::lock_guard lock(SettingsFileMutex);
+        // Written beside the old file and renamed over it: a failed write (a
+        // full disk, say) keeps the previous settings whole.
+        if (ReplaceGameFileAtomically(SettingsFilePath, &record, sizeof record, &error, &SettingsGate)) return true;
+    }
+    // Said without the file's lock: a writer that waits in the log (standard
+    // error a full pipe) keeps no other write of the settings waiting.
+    LogEndFilesLine("%s can't be written: %s\n", ShownGamePath(SettingsFilePath).c_str(), error.c_str());
     return false;
 }
 
@@ -193,6 +205,7 @@ void QueueSettingsWrite() {
     PlayWriter& w = Writer();
     std::lock_guard lock(w.mutex);
     if (w.endTaken) return;
+    KeepLatest(Settings);
     w.pending = Settings;
     w.hasPending = true;
     if (!w.started) {
@@ -213,11 +226,7 @@ void FinishSettingsWrites() {
     w.changed.wait(lock, [&w] { return !w.hasPending && !w.writing; });
 }
 
-void KeepSettingsSnapshot() {
-    std::lock_guard lock(SnapshotMutex);
-    SettingsSnapshot = Settings;
-    SnapshotTaken = true;
-}
+void KeepLatestSettings() { KeepLatest(Settings); }
 
 EndSettingsWrite SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock::time_point deadline) {
     const auto answer = [](bool written) { return written ? EndSettingsWrite::Written : EndSettingsWrite::Failed; };
@@ -236,13 +245,13 @@ EndSettingsWrite SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock:
         written = WriteRecord(Settings);
     } else {
         SettingsRecord record;
-        bool taken;
+        bool kept;
         {
-            std::lock_guard lock(SnapshotMutex);
-            record = SettingsSnapshot;
-            taken = SnapshotTaken;
+            std::lock_guard lock(LatestMutex);
+            record = LatestSettings;
+            kept = LatestKept;
         }
-        written = taken && WriteRecord(record);
+        written = kept && WriteRecord(record);
     }
     EndWriteWritten.store(written);
     std::lock_guard lock(EndWriteMutex);

@@ -69,19 +69,21 @@ void QueueSettingsWrite();
 // Waits until the writer has written (or failed to write) what it was
 // handed. Start-up, and the tests before they read the file.
 void FinishSettingsWrites();
-// Hands the record over for the watchdog's end write (main thread: at the
-// end of every frame).
-void KeepSettingsSnapshot();
+// Keeps the live record as the newest the player chose, for the watchdog's
+// end write (main thread: at the end of every frame; QueueSettingsWrite
+// keeps the record it hands over as well).
+void KeepLatestSettings();
 
 // The end's settings write, made once a run by whoever asks first: the main
 // thread at the end writes the live record (SettingsCopy::Live), the shutdown
-// watchdog, for a main thread that stopped, the copy the last whole frame
-// handed over (SettingsCopy::LastFrame). That caller owns the write: writes of
+// watchdog, for a main thread that stopped, the newest record kept by a frame's
+// end or a write of play (SettingsCopy::Latest), never one older than what the
+// writer of play may have written. That caller owns the write: writes of
 // play still waiting are dropped (the end's record is newer), one running is
 // waited for. A later caller starts none (it would meet the owner's temporary
 // file) but waits for the owner's until `deadline` and answers its result,
 // Unfinished past the deadline. Any thread.
-enum class SettingsCopy { Live, LastFrame };
+enum class SettingsCopy { Live, Latest };
 enum class EndSettingsWrite { Written, Failed, Unfinished };
 EndSettingsWrite SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock::time_point deadline);
 // The end's reaper at the bound: no settings write begins or renames from now

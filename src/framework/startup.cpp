@@ -67,20 +67,15 @@ bool SaveRunning = false;  // guarded by SaveRunningMutex
 using Clock = std::chrono::steady_clock;
 std::atomic<bool> SaveAbandoned{false};
 
-// Whoever waits for the save is in the end: the end begins unless it has.
-Clock::time_point SaveWaitDeadline() {
-    return BeginEnding() + std::chrono::milliseconds(EndLimitsInForce().saveWaitMs);
-}
-
 void AbandonSave() {
     if (SaveAbandoned.exchange(true)) return;
     const int seconds = (EndLimitsInForce().saveWaitMs + 999) / 1000;
     if (SaveFileGate.Close() == ReplaceGate::Placing)
-        LogPrintf("Ending: the save being written did not finish within %d s; it was being put in place, so the "
+        LogEndFilesLine("Ending: the save being written did not finish within %d s; it was being put in place, so the "
                   "save file holds the previous save or the new one, whole\n",
                   seconds);
     else
-        LogPrintf("Ending: the save being written did not finish within %d s; it is abandoned and the previous save "
+        LogEndFilesLine("Ending: the save being written did not finish within %d s; it is abandoned and the previous save "
                   "is kept\n",
                   seconds);
 }
@@ -90,7 +85,8 @@ void AbandonSave() {
 // the save was abandoned (it may still be running: the program must end by
 // _exit, without joining it or running static destructors).
 bool WaitForSaveAtEnd(bool onMainThread) {
-    const Clock::time_point deadline = SaveWaitDeadline();
+    // Whoever waits for the save is in the end: it begins here unless it has.
+    const Clock::time_point deadline = BeginEnding() + std::chrono::milliseconds(EndLimitsInForce().saveWaitMs);
     std::unique_lock lock(SaveRunningMutex);
     while (SaveRunning) {
         const Clock::time_point now = Clock::now();
@@ -127,12 +123,12 @@ void KeepFilesAfterDisplayLoss() { KeepFilesAtEnd(); }
 
 // Before the shutdown watchdog ends a game whose main thread stopped (or a
 // fault on the lost display does), off the main thread: the running save
-// finishes (or is abandoned at the deadline) and the settings as the last
-// whole frame left them are written, unless the main thread's end writes
+// finishes (or is abandoned at the deadline) and the newest settings kept
+// (by the last whole frame's end or a later write of play) are written, unless the main thread's end writes
 // them already (then its write is waited for).
 void KeepFilesBeforeForcedEnd() {
     WaitForSaveAtEnd(false);
-    SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::time_point::max());
+    SaveSettingsAtEnd(SettingsCopy::Latest, Clock::time_point::max());
 }
 
 // The end's reaper at the bound, with a write still hanging (atomics only:

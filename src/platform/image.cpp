@@ -34,11 +34,15 @@ std::unordered_map<int, ImageEntry> gImages;
 ImageEntry gBackBuffer;
 int gNextHandle = 1;  // only ever grows
 bool gPremultiplyOnLoad = true;
-KitFileReader gFileReader = nullptr;
+// Set on the main thread (the game installs its data-file reader as it
+// starts loading sounds) while the image loader's thread may be reading
+// pictures through it.
+std::atomic<KitFileReader> gFileReader{nullptr};
 bool gAsyncOn = false;  // asynchronous loading (below)
 
 bool ReadGameFile(std::string_view gamePath, std::vector<uint8_t>& bytes) {
-    return gFileReader ? gFileReader(gamePath, bytes) : ReadGameFileBytes(gamePath, bytes);
+    const KitFileReader reader = gFileReader.load(std::memory_order_acquire);
+    return reader ? reader(gamePath, bytes) : ReadGameFileBytes(gamePath, bytes);
 }
 
 // Decoded picture: straight or premultiplied RGBA rows from the top.
@@ -420,7 +424,7 @@ bool CreateBackBuffer(int width, int height) {
     return true;
 }
 
-void SetKitFileReader(KitFileReader reader) { gFileReader = reader; }
+void SetKitFileReader(KitFileReader reader) { gFileReader.store(reader, std::memory_order_release); }
 void SetPremultiplyOnLoad(int on) { gPremultiplyOnLoad = on != 0; }
 void SetImageCreationOption(int) {}
 

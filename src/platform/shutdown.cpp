@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -46,8 +48,6 @@ constexpr char kWakeFault = 'f';     // a fault on the dead display: keep what t
 // process that got no time at all (stopped, or starved on a busy machine)
 // has not seen its main thread stop.
 constexpr int kWatchTickMs = 100;
-// How long a forced end's line may wait for room on standard error.
-constexpr int kEndLineWaitMs = 100;
 
 // --- The end ----------------------------------------------------------------
 // Atomics: the signal handlers and every thread read them.
@@ -147,6 +147,62 @@ bool MarkDisplayLost() { return !gDisplayLost.exchange(true); }
 
 // --- Ends by force ----------------------------------------------------------
 
+// The end's own way to standard error, made when the watch starts: a line
+// written through it never waits, whatever standard error is. The main
+// thread may have stopped in the log on a full pipe, holding the log's lock,
+// and another process sharing that pipe (a launcher's other children) may
+// take any room that appears before a write that only checked for room.
+//   a pipe or a FIFO, a terminal: a file description of its own, opened
+//     non-blocking through /proc (the one standard error shares with the
+//     launcher is left as it is); the line gets in whole or not at all
+//   a socket (a journal's): its own descriptor, sent with MSG_DONTWAIT
+//   a file: its own descriptor on the same file description (a file never
+//     keeps a write waiting)
+// Where none can be had (no /proc, a pipe without a reader) the lines are
+// dropped: no line holds an end.
+enum class EndLineWay { None, Write, Send };
+std::atomic<int> gEndLineFd{-1};
+std::atomic<EndLineWay> gEndLineWay{EndLineWay::None};
+
+void OpenEndLineWay() {
+    struct stat status {};
+    if (::fstat(STDERR_FILENO, &status) != 0) return;
+    int fd = -1;
+    EndLineWay way = EndLineWay::Write;
+    if (S_ISFIFO(status.st_mode) || (S_ISCHR(status.st_mode) && ::isatty(STDERR_FILENO))) {
+        fd = ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } else {
+        fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        if (S_ISSOCK(status.st_mode)) way = EndLineWay::Send;
+    }
+    if (fd < 0) return;
+    gEndLineFd.store(fd);
+    gEndLineWay.store(way);
+}
+
+// Async-signal-safe.
+void WriteWithoutWaiting(const char* text, size_t size) {
+    const int fd = gEndLineFd.load();
+    const int saved = errno;
+    switch (gEndLineWay.load()) {
+    case EndLineWay::None: break;
+    case EndLineWay::Write: {
+        [[maybe_unused]] const ssize_t n = ::write(fd, text, size);
+        break;
+    }
+    case EndLineWay::Send: {
+        [[maybe_unused]] const ssize_t n = ::send(fd, text, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+        break;
+    }
+    }
+    errno = saved;
+}
+
+// Set on the thread that ends the program by force while it runs the
+// watchdog's clean-up: the end's files' lines go out as the end's own do.
+thread_local bool tEndingByForce = false;
+
+
 // One line for standard error, made without allocating. Async-signal-safe.
 struct EndLine {
     char text[256];
@@ -165,17 +221,8 @@ struct EndLine {
         while (n > 0 && size + 1 < sizeof text) text[size++] = digits[--n];
         return *this;
     }
-    // Written with write(2) only when standard error takes it without waiting
-    // (a line shorter than PIPE_BUF fits at once): it may be a pipe that
-    // nobody reads, filled by a thread that stopped, and the log's lock may
-    // be held by that thread. A reader that is only slow gets
-    // kEndLineWaitMs to make room.
-    void Write() const {
-        pollfd out{STDERR_FILENO, POLLOUT, 0};
-        if (::poll(&out, 1, kEndLineWaitMs) == 1 && (out.revents & POLLOUT)) {
-            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text, size);
-        }
-    }
+    // Written as every line of an end by force is: at once or not at all.
+    void Write() const { WriteWithoutWaiting(text, size); }
 };
 
 enum class KeepFiles { No, ByTheWatchdogsCleanup };
@@ -187,7 +234,10 @@ enum class KeepFiles { No, ByTheWatchdogsCleanup };
     line.Write();
     if (keep == KeepFiles::ByTheWatchdogsCleanup) {
         void (*cleanup)() = gWatchdogCleanup.load();
-        if (cleanup && !gEndFilesKept.load()) cleanup();  // bounded by the reaper
+        if (cleanup && !gEndFilesKept.load()) {
+            tEndingByForce = true;
+            cleanup();  // bounded by the reaper
+        }
     }
     _exit(1);
 }
@@ -447,6 +497,7 @@ const EndLimits& EndLimitsInForce() { return gLimits; }
 void StartShutdownWatch() {
     if (gWatchdog) return;
     gMainPid = getpid();
+    OpenEndLineWay();
     if (::pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0 || sem_init(&gReaperWake, 0, 0) != 0) {
         LogPrintf("shutdown watch: %s\n", std::strerror(errno));
         return;
@@ -489,6 +540,16 @@ void StopShutdownWatch() {
     delete gReaper;
     gReaper = nullptr;
     sem_destroy(&gReaperWake);
+}
+
+void LogEndFilesLine(const char* format, ...) {
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (tEndingByForce) WriteWithoutWaiting(line, strnlen(line, sizeof line));
+    else LogPrintf("%s", line);
 }
 
 bool IsEndRequested() { return gEndSignal.load() != 0 || gDisplayLost.load(); }

@@ -1,34 +1,68 @@
 // Ending the game from outside: a signal (SIGTERM, SIGHUP, SIGINT) or the
 // loss of the display connection, and the bound on every end.
 //
-// The threads and their hand-offs ("-> B: what A hands B"):
+// The threads and their hand-offs ("-> B: what A hands B, and how"):
 //
-//   main thread      plays; at the end (BeginEnding at a close, Quit or signal, or
-//                    EndAfterDisplayLoss) keeps the end's files: the save waited
-//                    for, the settings written
+//   main thread      plays; at the end (a close or Quit: BeginEnding; a signal
+//                    or a lost display, seen at the top of a frame) keeps the
+//                    end's files: the save waited for, the settings written
 //     -> watchdog          NoteMainThreadProgress (each frame, each step of the
 //                          end) and EndFilesWait: not stopped
-//     -> watchdog          KeepSettingsSnapshot (each frame): what its clean-up writes
-//     -> reaper            NoteEndFilesKept: the bound no longer counts
+//     -> watchdog          the newest settings the player chose, one copy kept
+//                          by KeepLatestSettings (each frame's end) and by
+//                          QueueSettingsWrite (each write of play): what its
+//                          clean-up writes, never older than the file
+//     -> watchdog          BeginEnding: a byte on the wake pipe (watch my
+//                          progress from now on)
+//     -> watchdog          WatchDisplayConnection: the new display socket and
+//                          a byte on the wake pipe; waits until the watchdog
+//                          took it (a socket about to close is never polled)
+//     -> reaper            BeginEnding (the clock starts) and NoteEndFilesKept
+//                          (the bound no longer counts): the reaper's semaphore
 //     -> save thread       StartSaveThread
-//     -> settings writer   QueueSettingsWrite: the settings of play
-//   end signals      SIGTERM, SIGHUP, SIGINT: start the end's clock
-//     -> watchdog, reaper  a byte on the wake pipe, the reaper's semaphore
-//   fault handler    SIGSEGV, SIGBUS with the display dead: starts the clock, and
-//                    ends the program itself should nothing have just past the bound
+//     -> settings writer   QueueSettingsWrite: the settings of play; at the
+//                          end, TakeOverPlayWrites (as the watchdog's below)
+//   end signals      SIGTERM, SIGHUP, SIGINT
+//     -> main thread       gEndSignal: the frame loop ends as on a close
+//                          (ProcessMessages reads it at each frame's top)
+//     -> reaper            the clock starts: the reaper's semaphore
 //     -> watchdog          a byte on the wake pipe
+//   fault handler    SIGSEGV, SIGBUS with the display dead; ends the program
+//                    itself should nothing have just past the bound
+//     -> reaper            the clock starts: the reaper's semaphore
+//     -> watchdog          a byte on the wake pipe: end by force now
 //   watchdog         polls the display socket and, once the end began, the main
-//                    thread's progress; for a main thread that stopped, or a
-//                    fault, ends by force: its line, its clean-up (the save
-//                    waited for, the last frame's settings written; nothing once
-//                    the files were kept), exit code 1
-//   reaper           at the files' bound, the files not kept, ends by force: the
-//                    files' gates closed (no rename begins), its line, exit code 1
+//                    thread's progress
+//     -> main thread       gDisplayLost, at the display socket's hang-up:
+//                          ProcessMessages and the swap (EndIfDisplayLost) end
+//                          the game as a lost display
+//     -> main thread       the display socket taken (WatchDisplayConnection's wait)
+//     -> reaper            the clock starts at the hang-up: the reaper's semaphore
+//     -> settings writer   TakeOverPlayWrites, in its clean-up: writes of play
+//                          waiting are dropped, a running one is waited for
+//                    for a main thread that stopped, or a fault, ends by force:
+//                    its line, its clean-up (the save waited for, abandoned at
+//                    the save's wait; the newest settings kept written;
+//                    nothing once the files were kept), exit code 1. Nothing
+//                    it runs then takes the log's lock (the main thread may
+//                    have stopped holding it): the clean-up's own lines
+//                    (LogEndFilesLine) go out as the end's lines do
+//   reaper           sleeps on its semaphore; at the files' bound, the files not
+//                    kept, ends by force: closes the save's and the settings'
+//                    gates (closeAtBound: no rename begins, a rename begun is
+//                    told), its line, exit code 1
 //   save thread      writes the save
 //     -> the end's owner   its end (SaveEnded), to the main thread or the watchdog
 //   settings writer  writes the settings of play; the end's write (once, by the
 //                    end's owner) takes over from it, one write at a time; a
 //                    process that exits waits for it within the save's wait
+//
+// Every end by force (the reaper's, the watchdog's, a fault's) writes its
+// line, and the watchdog's clean-up its own, through a descriptor of its own
+// on standard error, made when the watch starts, that never waits: a pipe or
+// a terminal reopened non-blocking, a socket sent to with MSG_DONTWAIT, a file
+// as it is. A line that standard error can't take at once is dropped; one that
+// it takes gets in whole. None goes through the log's lock.
 //
 // A signal asks the frame loop to end as a window close does (the running
 // save finishes, the settings are written, the window closes); the program
@@ -49,11 +83,6 @@
 // (EndLimits). Past it (a disk that no longer answers) the reaper ends the
 // program; it touches no file and takes no lock, and the temporary files left
 // behind go at the next start.
-//
-// Every end by force (the reaper's, the watchdog's, a fault's) writes one
-// fixed line to standard error with write(2), only when standard error takes
-// it without waiting and never through the log's lock: a pipe that nobody
-// reads, or a thread stopped in the log, holds no end.
 //
 // A fault (SIGSEGV, SIGBUS) while the display connection is dead is the
 // window system's code failing on the lost connection: it ends the program as
@@ -147,6 +176,12 @@ void NoteMainThreadProgress();
 // only: it closes the writes' gates and tells what they were doing). Set
 // before the frame loop.
 void SetWatchdogCleanup(void (*cleanup)(), EndFilesAtBound (*closeAtBound)() = nullptr);
+
+// A line about the end's files (a save abandoned, the settings not written).
+// Logged; but inside the watchdog's clean-up, where the main thread may have
+// stopped in the log holding its lock, written as the end's own lines are:
+// to standard error at once or not at all, never through the log.
+void LogEndFilesLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // No display could be opened at start (the start-up fails): the program
 // ends as after a lost display.

@@ -298,7 +298,7 @@ TEST_F(SettingsFile, TheEndsSettingsAreWrittenOnceTheSecondCallerWaitsForTheFirs
     LoadSettings();
     const std::vector<uint8_t> before = ReadGameFile(kSettingsPath);
     Settings.bgmVolume = 33;
-    KeepSettingsSnapshot();  // the last whole frame's copy, for the watchdog
+    KeepLatestSettings();  // the newest copy kept, for the watchdog
     Settings.bgmVolume = 44;  // the live record, the main thread's
     EndWritesBegun = 0;
     EndWriteHeld = false;
@@ -309,7 +309,7 @@ TEST_F(SettingsFile, TheEndsSettingsAreWrittenOnceTheSecondCallerWaitsForTheFirs
     ASSERT_TRUE(AwaitFlag(EndWriteHeld));
 
     // Past its deadline the second caller gives up, having written nothing.
-    EXPECT_EQ(SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now()), EndSettingsWrite::Unfinished);
+    EXPECT_EQ(SaveSettingsAtEnd(SettingsCopy::Latest, Clock::now()), EndSettingsWrite::Unfinished);
     EXPECT_EQ(EndWritesBegun, 1);
     EXPECT_EQ(ReadGameFile(kSettingsPath), before);
     EXPECT_TRUE(GameFileExists("save\\tarn_ap.cnf.tmp"));  // the first writer's, untouched
@@ -317,7 +317,7 @@ TEST_F(SettingsFile, TheEndsSettingsAreWrittenOnceTheSecondCallerWaitsForTheFirs
     // Within it, the second caller answers the first one's result.
     EndSettingsWrite waiterAnswer = EndSettingsWrite::Failed;
     std::thread waiter([&] {
-        waiterAnswer = SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now() + std::chrono::seconds(60));
+        waiterAnswer = SaveSettingsAtEnd(SettingsCopy::Latest, Clock::now() + std::chrono::seconds(60));
     });
     ReleaseEndWrite = true;
     owner.join();
@@ -329,7 +329,7 @@ TEST_F(SettingsFile, TheEndsSettingsAreWrittenOnceTheSecondCallerWaitsForTheFirs
     EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 44);  // the owner's (live) record
     EXPECT_FALSE(GameFileExists("save\\tarn_ap.cnf.tmp"));
     // Later callers of the same run find it written.
-    EXPECT_EQ(SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now()), EndSettingsWrite::Written);
+    EXPECT_EQ(SaveSettingsAtEnd(SettingsCopy::Latest, Clock::now()), EndSettingsWrite::Written);
     EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 44);
 }
 

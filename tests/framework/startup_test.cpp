@@ -276,6 +276,8 @@ struct SlowEnd {
     int filesLimitMs = kEndLimits.filesMs;   // the end's bound beyond the save's wait
     bool settingsRenameHeld = false;       // the hold is on the rename, not the sync
     int playHoldMs = -1;                   // a write of play in frame 1, held so long
+    int leaveOptionsBgm = -1;              // frame 2 first leaves the options with this music volume, on the disk
+    bool stopsInTheLog = false;            // frame 2 stops in the log, standard error a full pipe
 };
 SlowEnd SlowEndRow;
 std::atomic<int> SlowEndFrame{0};
@@ -301,8 +303,10 @@ int HeldSave(RandomState&) {
                : -1;
 }
 
-// Writes a line to the log file (the child's standard error) from any thread.
-void NoteInLog(const char* line) { [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, std::strlen(line)); }
+// Writes a line to the log file (the child's standard error, unless a row
+// made that a full pipe) from any thread.
+int LogFile = STDERR_FILENO;
+void NoteInLog(const char* line) { [[maybe_unused]] const ssize_t n = ::write(LogFile, line, std::strlen(line)); }
 
 // The save's bytes are in its temporary file; the sync waits (a slow disk).
 // Once the end was asked every other write is the settings': the same.
@@ -348,6 +352,12 @@ int SlowEndHook() {
             StartSaveThread();
         }
     } else if (SlowEndFrame == 2) {
+        if (SlowEndRow.leaveOptionsBgm >= 0) {
+            Settings.bgmVolume = static_cast<uint8_t>(SlowEndRow.leaveOptionsBgm);
+            PlayWriteQueued = true;
+            QueueSettingsWrite();  // as the options screen's leave does
+            FinishSettingsWrites();
+        }
         switch (SlowEndRow.askedBy) {
         case AskedBy::Sigterm: ::raise(SIGTERM); break;
         case AskedBy::WindowClosed: {
@@ -367,6 +377,20 @@ int SlowEndHook() {
                 EndAfterDisplayLoss("the X display connection broke");
             ADD_FAILURE() << "the write to the lost display did not fail";
             break;
+        }
+        if (SlowEndRow.stopsInTheLog) {
+            // A pipe that nobody reads, full: the log's line waits for ever,
+            // holding the log's lock.
+            int pipe[2];
+            if (::pipe(pipe) == 0) {
+                ::dup2(pipe[1], STDERR_FILENO);
+                ::fcntl(STDERR_FILENO, F_SETFL, O_NONBLOCK);
+                const char block[512] = {};
+                while (::write(STDERR_FILENO, block, sizeof block) > 0) {
+                }
+                ::fcntl(STDERR_FILENO, F_SETFL, 0);
+            }
+            LogPrintf("a line that never gets out\n");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.frameMs));
     } else if (SlowEndFrame == 3 && SlowEndRow.askedBy == AskedBy::Sigpipe) {
@@ -447,6 +471,19 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         {"window closed while a write of play hangs past the bound",
          {AskedBy::WindowClosed, 0, Saving::No, 0, kShortSaveWait, 0, kShortFilesLimit, false, kHeldForever}, false,
          false},
+        // The newest settings are kept: a write of play put on the disk in the
+        // frame that never ends is not written over by an older copy.
+        {"the options left with music at 77 and written, then SIGTERM, then a frame that never ends",
+         {.askedBy = AskedBy::Sigterm, .frameMs = 60000, .leaveOptionsBgm = 77}, false, false},
+        // The main thread stopped holding the log's lock: the watchdog's
+        // clean-up abandons the save and writes the settings all the same.
+        {"SIGTERM during a save held past the wait, then the main thread stops in the log",
+         {.askedBy = AskedBy::Sigterm,
+          .saving = Saving::HeldWrite,
+          .saveHoldMs = kHeldForever,
+          .saveLimitMs = kShortSaveWait,
+          .stopsInTheLog = true},
+         false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -463,6 +500,7 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         if (pid == 0) {
             const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
             ::dup2(log, STDERR_FILENO);
+            LogFile = log;
             SetLogEcho(true);
             AddGameHook(HookFrameEnd, SlowEndHook);  // this process only
             FileWriteFaultHook = HoldTheWrites;
@@ -509,6 +547,9 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
             std::memcpy(&record, written.data(), sizeof record);
             const int32_t rules = record.networkRules;
             EXPECT_EQ(rules, 2) << "the setting chosen before the end was lost";
+            if (c.row.leaveOptionsBgm >= 0) {
+                EXPECT_EQ(record.bgmVolume, c.row.leaveOptionsBgm) << "older settings were written over newer ones";
+            }
         }
         EXPECT_EQ(game.Read(SaveFilePath), c.newSave ? kSavedBytes : kPreviousSave);
         const std::string bound = std::to_string(c.row.saveLimitMs + c.row.filesLimitMs);

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <dirent.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -13,6 +16,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -366,6 +371,133 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedWhateverStandardErrorDoes) {
         EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 1) << "status " << end.status;
         EXPECT_EQ(end.marks, c.marks);
         EXPECT_EQ(SortedLines(end.standardError), c.lines);
+    }
+}
+
+// Standard error a pipe shared with another writer that keeps it full (a
+// launcher whose other children log to the same pipe), and a reader that
+// makes room one page at a time whenever a thread of the game polls standard
+// error for room: the other writer takes the room back, and a line written
+// once the poll said there was room would wait for ever. The game's end (its
+// files kept, so the bound no longer counts) ends all the same, on the
+// watchdog's limit.
+constexpr size_t kPage = 4096;
+
+// Whether a thread of `pid` waits in poll(2) for room on standard error.
+bool AThreadPollsStandardErrorForRoom(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir) return false;
+    bool polls = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const int fd = ::open((tasks + "/" + entry->d_name + "/syscall").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char text[256] = {};
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (n <= 0) continue;
+        long number = -1;
+        unsigned long fds = 0, count = 0;
+        if (std::sscanf(text, "%ld %lx %lx", &number, &fds, &count) != 3) continue;
+        bool isPoll = number == SYS_ppoll;
+#ifdef SYS_poll
+        isPoll = isPoll || number == SYS_poll;
+#endif
+        if (!isPoll || count == 0 || count > 4) continue;
+        pollfd polled[4];
+        const iovec local{polled, count * sizeof(pollfd)};
+        const iovec remote{reinterpret_cast<void*>(fds), count * sizeof(pollfd)};
+        if (::process_vm_readv(pid, &local, 1, &remote, 1, 0) != static_cast<ssize_t>(local.iov_len)) continue;
+        for (unsigned long i = 0; i < count; ++i)
+            if (polled[i].fd == STDERR_FILENO && (polled[i].events & POLLOUT)) polls = true;
+    }
+    ::closedir(dir);
+    return polls;
+}
+
+// One game whose standard error is a pipe shared with another writer.
+struct SharedPipeGame {
+    int pipe[2] = {-1, -1};
+    int capacity = 0;
+    pid_t otherWriter = -1;
+    pid_t game = -1;
+    int pidfd = -1;
+    bool ended = false;
+    int status = 0;
+    int roomMade = 0;
+};
+
+void StartSharedPipeGame(SharedPipeGame& g) {
+    if (::pipe(g.pipe) != 0) return;
+    ::fcntl(g.pipe[1], F_SETPIPE_SZ, static_cast<int>(4 * kPage));
+    g.capacity = ::fcntl(g.pipe[1], F_GETPIPE_SZ);
+    g.otherWriter = ::fork();
+    if (g.otherWriter == 0) {
+        ::close(g.pipe[0]);
+        static char pages[16 * kPage];
+        while (::write(g.pipe[1], pages, sizeof pages) >= 0) {
+        }
+        _exit(0);
+    }
+    g.game = ::fork();
+    if (g.game == 0) {
+        ::dup2(g.pipe[1], STDERR_FILENO);
+        ::close(g.pipe[0]);
+        ::close(g.pipe[1]);
+        SetEndLimits({.saveWaitMs = 10000, .filesMs = 10000, .noProgressMs = 200});
+        StartShutdownWatch();
+        int display[2];
+        ::socketpair(AF_UNIX, SOCK_STREAM, 0, display);
+        WatchDisplayConnection(display[0]);
+        ::raise(SIGTERM);
+        NoteEndFilesKept();
+        BlockForever();
+    }
+    ::close(g.pipe[1]);
+    g.pidfd = static_cast<int>(syscall(SYS_pidfd_open, g.game, 0));
+}
+
+// Each game's writes are a race with its other writer: several games at once
+// make the race's loss near certain for a line that waits once it saw room.
+TEST(ShutdownWatch, AnEndsLinesNeverWaitOnAPipeThatAnotherWriterKeepsFull) {
+    constexpr int kGames = 8;
+    SharedPipeGame games[kGames];
+    for (SharedPipeGame& g : games) {
+        StartSharedPipeGame(g);
+        ASSERT_GE(g.pidfd, 0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    for (int running = kGames; running > 0 && std::chrono::steady_clock::now() < deadline;) {
+        running = 0;
+        for (SharedPipeGame& g : games) {
+            if (g.ended) continue;
+            pollfd p{g.pidfd, POLLIN, 0};
+            g.ended = ::poll(&p, 1, 0) == 1;
+            if (g.ended) continue;
+            ++running;
+            int queued = 0;
+            if (::ioctl(g.pipe[0], FIONREAD, &queued) == 0 && queued >= g.capacity &&
+                AThreadPollsStandardErrorForRoom(g.game)) {
+                char page[kPage];
+                if (::read(g.pipe[0], page, sizeof page) > 0) ++g.roomMade;
+            }
+        }
+        sched_yield();
+    }
+    for (SharedPipeGame& g : games) {
+        ::close(g.pidfd);
+        if (!g.ended) ::kill(g.game, SIGKILL);
+        ::waitpid(g.game, &g.status, 0);
+        ::kill(g.otherWriter, SIGKILL);
+        ::waitpid(g.otherWriter, nullptr, 0);
+        ::close(g.pipe[0]);
+    }
+    for (const SharedPipeGame& g : games) {
+        EXPECT_TRUE(g.ended) << "a game never ended; room made " << g.roomMade << " times while it polled";
+        if (g.ended) {
+            EXPECT_TRUE(WIFEXITED(g.status) && WEXITSTATUS(g.status) == 1) << "status " << g.status;
+        }
     }
 }
 
