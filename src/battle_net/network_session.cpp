@@ -179,7 +179,7 @@ int MatchStep(uint8_t requestKind) {
         return NetworkWaiting;
     }
     case MatchAwaitPartner: {
-        if (s.clipboardCounter > 0 && ++s.clipboardCounter > 60) s.clipboardCounter = 0;
+        if (s.clipboardCounter > 0 && ++s.clipboardCounter >= 60) s.clipboardCounter = 0;
         if (GetNetWorkDataLength(handle) >= int(sizeof(MatchFound))) {
             MatchFound f;
             NetWorkRecv(handle, &f, sizeof f);

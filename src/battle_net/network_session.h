@@ -99,7 +99,7 @@ struct NetworkSessionRecord {
     int32_t matchCode = 0;
     int32_t playersRecent = 0;
     int32_t playersHour = 0;
-    int32_t clipboardCounter = 0; // "Copied to the clipboard!" shown while 2-60
+    int32_t clipboardCounter = 0; // "Copied to the clipboard!" shown while 2-59
     int32_t pickFrames = 0;       // frames waited for the peer's picked party
     uint8_t picksSent = 0;
     uint8_t pickedFlags[6] = {};

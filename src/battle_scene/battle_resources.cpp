@@ -24,6 +24,8 @@ BattleImagesRecord BattleImages;
 namespace {
 
 constexpr const char* kBattleFontFace = "MS Gothic";
+// The table's first rows: kisyo, chiso, kisyoW and chisoW for each of the six.
+constexpr size_t kWeatherTerrainRows = 24;
 
 using K = ScreenImageKind;
 
@@ -170,8 +172,11 @@ int LoadBattleResources() {
     for (uint16_t species : BattleSceneState.startSpecies) QueueDollImages(species);
     if (BattleImages.font16 == 0) BattleImages.font16 = CreateBattleFont(16, 2);
     if (BattleImages.font11 == 0) BattleImages.font11 = CreateBattleFont(11, 1);
-    QueueRows(Table());
+    // The weather and terrain icons, the location's backgrounds, then the rest.
+    const std::span<const ScreenImage> rows = Table();
+    QueueRows(rows.first(kWeatherTerrainRows));
     QueueBackgrounds();
+    QueueRows(rows.subspan(kWeatherTerrainRows));
     CallSkillRuleLoadSlots();
     SkillAnimLink.LoadSkillAnimImages();
     QueueStandPicture();

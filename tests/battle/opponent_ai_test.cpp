@@ -13,6 +13,7 @@
 #include "data/effect_ids.h"
 #include "data/item_ids.h"
 #include "data/skill_ids.h"
+#include "data/type_ids.h"
 #include "rules_fixture.h"
 #include "skill_rules/skill_rules.h"
 
@@ -537,4 +538,30 @@ TEST(OpponentAI, LeavingSkillsScoreWhenASwitchIsAttractive) {
         EXPECT_EQ(score[1] - score[0], c.bonus);
     }
     ResetSkillRuleHooks();
+}
+
+TEST(OpponentAI, TheVoidTypeMarkAPassLeavesOnThePlayerCarriesIntoTheNextPass) {
+    // Alpha's Void skill 1 turns Fire by its ability; skill 2 is Fire anyway.
+    // Strategy B picking a replacement predicts Alpha's chosen skill 1: the
+    // pass estimates 1 and 2 for Beta, then 1 again from what it kept. The
+    // mark that last estimate leaves on Alpha is copied by the next pass,
+    // whose estimates of Alpha's damage then count it (x1.3).
+    ScopedSkill voidHit(1, TypeVoid, kCategoryFocus, 0, 60);
+    ScopedSkill fireHit(2, TypeFire, kCategoryFocus, 0, 60);
+    HeadlessBattle battle({{kPlainSpecies, 50}}, {{kPlainSpecies, 50}}, 7, BattleOperator);
+    battle.SendOutFirst();
+    Battler& alpha = GetBattler(0);
+    Battler& beta = GetBattler(1);
+    alpha.ability = kFirstVoidTypeAbility;  // Void skills become Fire
+    alpha.skills[0] = 1, alpha.skills[1] = 2, alpha.skills[2] = alpha.skills[3] = 0;
+    alpha.chosenSkill = 1;
+    alpha.typeChangedByAbility = 0;
+    beta.skills[0] = 2, beta.skills[1] = beta.skills[2] = beta.skills[3] = 0;
+    ChooseEnemyCommandB(AiChoosingReplacement);
+    const int unmarked = GetBattleState().aiEval[0].incomingDamage;
+    EXPECT_EQ(alpha.typeChangedByAbility, 1);
+    ChooseEnemyCommandB(AiChoosingReplacement);
+    const int marked = GetBattleState().aiEval[0].incomingDamage;
+    EXPECT_EQ(unmarked, 66);
+    EXPECT_EQ(marked, 85);  // 66 x 1.3
 }

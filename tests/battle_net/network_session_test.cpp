@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "battle_net/battle_records.h"
@@ -36,8 +37,10 @@ protected:
         NetworkSession = NetworkSessionRecord{};
         std::memcpy(NetworkSession.targetAddress, kPeerIp, 4);
         GetMatchServer() = MatchServerSetting{true, {10, 0, 0, 9}, 16390, 77};
+        savedLink_ = GetNetworkSessionLink();
     }
     void TearDown() override {
+        GetNetworkSessionLink() = savedLink_;
         GetMatchServer() = MatchServerSetting{};
         RuleSpeciesTest::TearDown();
     }
@@ -77,6 +80,9 @@ protected:
     void PressCancel() {
         SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], true);
     }
+
+private:
+    NetworkSessionLink savedLink_{};
 };
 
 TEST_F(NetworkSessionTest, ADirectConnectionExchangesRecordsAndTakesTheHostsSeed) {
@@ -307,6 +313,39 @@ TEST_F(NetworkSessionTest, TheMatchingServerGreetsPairsAndRelays) {
     EXPECT_EQ(Step(5), NetworkSucceeded);
     EXPECT_EQ(NetworkSession.connectingSide, 1);
     EXPECT_EQ(BattlePartyRecords.ownFull.sharedSeed, 999u);
+}
+
+// A code host that copies its code shows "Copied to the clipboard!" for 58
+// frames, the press frame included, and the next session's copy as long again.
+TEST_F(NetworkSessionTest, TheCopiedNoticeLasts58FramesInEachSession) {
+    static bool confirm = false;
+    static std::string copied;
+    NetworkSessionLink& link = GetNetworkSessionLink();
+    link.confirmPressed = [] { return confirm; };
+    link.setClipboard = [](const char* text) { copied = text; };
+    for (int session = 0; session < 2; ++session) {
+        UseFakeNetwork(true);
+        AddFakeNetHost(kServerIp, 16390, 1);
+        StartNetworkSession(NetworkCodeHost);
+        const int server = TakeFakeNetPeer();
+        const MatchRequest greeting = Greeting();
+        FakeNetPeerSend(server, &greeting, sizeof greeting, 2);
+        ASSERT_EQ(Step(4), NetworkWaiting);
+        ASSERT_EQ(NetworkSession.step, 2);
+        int shown = 0;
+        for (int frame = 0; frame < 100; ++frame) {
+            confirm = frame == 5;
+            ASSERT_EQ(Step(1), NetworkWaiting) << session;
+            if (NetworkSession.clipboardCounter > 0) ++shown;
+        }
+        EXPECT_EQ(shown, 58) << "session " << session;
+        EXPECT_EQ(copied, "31337");
+        EXPECT_EQ(NetworkSession.clipboardCounter, 0);
+        PressCancel();
+        EXPECT_EQ(Step(1), NetworkCancelled);
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], false);
+        copied.clear();
+    }
 }
 
 TEST_F(NetworkSessionTest, MatchingFailsOnAWrongTagAStrangeGameOrALostServer) {

@@ -82,6 +82,27 @@ TEST_F(BattleResources, EveryPictureIsQueuedOnceAndLoads) {
     EXPECT_GT(BattleImages.dollTarget[1], 0);
 }
 
+// The queue works in order: the doll pictures, the weather and terrain icons,
+// the location's backgrounds, the command pictures and the rest, the stand
+// picture last.
+TEST_F(BattleResources, PicturesAreQueuedInLoadingOrder) {
+    StartOperatorBattle();
+    std::vector<std::string> order;
+    for (int i = 0; i < ImageLoadQueue.count; ++i) order.push_back(ImageLoadQueue.path[i]);
+    const auto at = [&](const std::string& file) {
+        const auto it = std::find(order.begin(), order.end(), "dat\\rv_dat1\\" + file);
+        return it == order.end() ? -1 : int(it - order.begin());
+    };
+    const int first = at("battle\\mainGr\\kisyo0.png");
+    ASSERT_EQ(first, 2);  // after side 0's two doll sheets
+    EXPECT_EQ(at("battle\\mainGr\\chiso5W.png"), first + 23);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(at("battle\\locationBG\\bg0_" + std::to_string(i) + ".png"), first + 24 + i) << i;
+    EXPECT_EQ(at("battle\\mainGr\\command.png"), first + 28);
+    EXPECT_EQ(at("battle\\mainGr\\escCommand.png"), first + 28 + 64);
+    EXPECT_EQ(at("talkImage\\stand\\002_00.png"), int(order.size()) - 1);
+}
+
 TEST_F(BattleResources, TheReleaseFreesEverythingAndTheNextBattleLoadsAgain) {
     StartOperatorBattle();
     CurrentScene = BattleScene;
