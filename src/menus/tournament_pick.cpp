@@ -71,6 +71,7 @@ void Draw2(int x, int y, int image) {
 
 static void QueueTournamentPickImages() { QueueScreenImages(kNetworkImageFolder, kTournamentImages); }
 
+// Frees the pictures and starts the battle.
 static void FreeTournamentPickImages() {
     FreeScreenImages(kTournamentImages);
     CurrentScene = BattleScene;
@@ -171,7 +172,7 @@ void TournamentPickSceneUpdate() {
     }
 }
 
-// Frees the pictures and starts the battle.
+// Both parties, the pick cursor and the hints, under the fade.
 static void DrawTournamentPick() {
     Draw2(0, 0, g_images.selectBack);
     const uint32_t white = MakeColor(255, 255, 255);
