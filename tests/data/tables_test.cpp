@@ -49,7 +49,7 @@ TEST(DemoTables, ItemsSitInThePocketOfTheirIdRange) {
     } cases[] = {{0, kNoPocket}, {1, 0}, {64, 0}, {65, 1}, {256, 2}, {300, 3}, {385, 4},
                  {513, 5},       {576, 5}, {577, 6}, {640, 6}, {641, kNoPocket}, {1023, kNoPocket}};
     for (const Case& c : cases) EXPECT_EQ(items.pocket[c.id], c.pocket) << c.id;
-    EXPECT_STREQ(TableStringAt(items.names, 513), "Battle Orb");
+    EXPECT_STREQ(TableStringAt(items.names, 513), "Dull Orb");
     EXPECT_EQ(items.flagH[513], 1);
     EXPECT_EQ(items.price[71], 200);
     EXPECT_EQ(items.skillId[385], 1);

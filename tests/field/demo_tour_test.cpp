@@ -103,7 +103,7 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     ASSERT_TRUE(FramesUntil([] { return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning; }));
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
     EXPECT_GT(GetItemCount(531), 0) << "the first bag holds sealing items";
-    EXPECT_GT(GetItemCount(513), 0) << "and battle items";
+    EXPECT_GT(GetItemCount(kPinchFoAtkItem), 0) << "and orbs to hold";
 
     // The villager west of the start, then the old man north of the pond,
     // whose talk brings in his stand picture.

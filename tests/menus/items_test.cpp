@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "archive/data_file.h"
 #include "battle_scene/menu_field_links.h"
+#include "data/item_ids.h"
+#include "field/event_ops.h"
 #include "data/new_game.h"
 #include "data/progress.h"
 #include "data/shop_lists.h"
@@ -303,6 +306,7 @@ TEST_F(ItemScreen, SellingPaysHalfThePriceRoundedDown) {
 TEST_F(ItemScreen, QuantityWindowWrapsAtItsEnds) {
     AddItem(25, 1);
     Table().flagE[1] = 1;
+    Table().flagC[1] = 1;  // Use, so that Throw away is second
     Open(ItemModeBag);
     Press(ButtonConfirm);
     Press(ButtonDown);  // Use, Throw away: Throw away
@@ -506,6 +510,68 @@ TEST_F(ItemScreen, TheDemosTonicsHealInBattleAndANewGamesBagHoldsNoPlaceholder) 
     EXPECT_EQ(RunUntilLeft(), PartyMenuScene);
     EXPECT_EQ(PartyMenu.mode, PartyModeBattleItem);
     EXPECT_EQ(PartyMenu.item, 71);
+}
+
+// Every item of a new game's first bag (the new game's own and the opening
+// event's gifts), chosen in the field's bag and in a battle's: an item that
+// offers Use there does something with it (another screen, a request to the
+// field or the battle, an item used up); one that does nothing offers no Use.
+TEST_F(ItemScreen, EveryItemOfTheFirstBagDoesWhatItsUseOffersOrOffersNoUse) {
+    ProgressRecord fresh;
+    ResetNewGame(fresh);
+    std::vector<uint16_t> bag;
+    for (int item = 1; item < kItemCount; ++item)
+        if (fresh.itemCounts[item] != 0) bag.push_back(uint16_t(item));
+    std::vector<uint8_t> opening;
+    ASSERT_TRUE(ReadWholeDataFile("dat\\rv_dat5\\script\\event\\001\\00103.evs", opening));
+    for (size_t at = 0; at + 20 <= opening.size(); at += 20)
+        if (opening[at] == uint8_t(EventOp::GiveItem)) bag.push_back(uint16_t(opening[at + 2] | opening[at + 3] << 8));
+    ASSERT_GE(bag.size(), 4u);
+    const auto chooseInBag = [&](ItemMenuMode mode, SceneId returnScene, uint16_t item) {
+        const uint8_t pocket = uint8_t(GetItemCategory(item));
+        Open(mode, returnScene, pocket, 0);
+        if (ItemScreenMemory.pocket != pocket) return;  // a pocket this bag does not show
+        for (int i = 0; i < 64 && ItemEntryAt(ItemScreenMemory.cursor[pocket]) != item; ++i) Press(ButtonDown);
+        ASSERT_EQ(ItemEntryAt(ItemScreenMemory.cursor[pocket]), item);
+        Press(ButtonConfirm);
+    };
+    const auto offers = [](ItemCommand command) {
+        for (int i = 10 - ItemMenu.commandCount; i < 10; ++i)
+            if (ItemMenu.commands[i] == command) return ItemMenu.selected != 0 && ItemMenu.window == ItemWindowCommands;
+        return false;
+    };
+    for (const uint16_t item : bag) {
+        const std::string name = TableStringAt(GetItemTable().names, item);
+        // The field.
+        ClearBag();
+        AddItem(2, item);
+        CurrentScene = FieldScene;
+        PlayerMoveState.fieldItemRequest = 0;
+        chooseInBag(ItemModeBag, FieldScene, item);
+        if (HasFatalFailure()) return;
+        if (offers(ItemCommandUse)) {
+            while (ItemMenu.commands[10 - ItemMenu.commandCount + ItemMenu.commandCursor] != ItemCommandUse)
+                Press(ButtonDown);
+            Press(ButtonConfirm);
+            Frames(30);
+            EXPECT_TRUE(CurrentScene != ItemScene || PlayerMoveState.fieldItemRequest != 0 ||
+                        GetItemCount(item) < 2 || ItemMenu.useStep == ItemUseRefused)
+                << name << ": Use in the field did nothing";
+            EXPECT_NE(CurrentScene, BattleScene) << name << ": Use in the field started no battle";
+        }
+        // A battle.
+        ClearBag();
+        AddItem(2, item);
+        CurrentScene = BattleScene;
+        chooseInBag(ItemModeBattle, BattleScene, item);
+        if (HasFatalFailure()) return;
+        if (!offers(ItemCommandUse)) continue;
+        Press(ButtonConfirm);
+        const int scene = RunUntilLeft();
+        EXPECT_TRUE(scene == PartyMenuScene || (scene == BattleScene && ItemMenuUsedItem == item &&
+                                                (IsSealingItem(item) || item == kWildEscapeItem)))
+            << name << ": Use in battle does nothing (scene " << scene << ")";
+    }
 }
 
 // The pocket's list may have shrunk since the last visit (sold, given, taken

@@ -12,6 +12,7 @@
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "data/effect_ids.h"
+#include "data/item_ids.h"
 #include "data/skill_doll.h"
 #include "data/skill_ids.h"
 #include "data/tables.h"
@@ -234,14 +235,19 @@ std::string ItemCsv() {
         {79, "Antidote Drop", 100, "Cures a puppet's \\nailments."},
         {92, "Growth Candy", 0, "Raises a puppet's level \\nby one."},
         {129, "Puppet Box Key", 0, "A key item."},
+        // The first bag's orbs: held, each raises a stat once when its
+        // holder's HP runs low.
+        {kPinchFoAtkItem, "Battle Orb", 300, "Held: FoAtk rises once \\nwhen HP runs low."},
+        {kPinchFoDefItem, "Guard Orb", 300, "Held: FoDef rises once \\nwhen HP runs low."},
         // Tournament prizes, held: experience and PP twice over; every stat
         // but HP twice over for a trained puppet.
         {339, "Trainer's Crest", 0, "Held: a trained puppet's \\nstats but HP are doubled."},
         {357, "Growth Charm", 0, "Held: twice the experience \\nand PP after a battle."},
         {385, "Skill Card 000", 1000, "Teaches Tackle Blow."},
         {386, "Skill Card 001", 1500, "Teaches Cinder Fang."},
-        {513, "Battle Orb", 300, "Raises FoAtk in battle."},
-        {514, "Guard Orb", 300, "Raises FoDef in battle."},
+        // Dropped by wild dolls; nothing uses them.
+        {513, "Dull Orb", 300, "A dull orb. It has lost \\nwhatever power it had."},
+        {514, "Cracked Orb", 300, "A cracked orb. It has lost \\nwhatever power it had."},
         {531, "Seal Tag", 200, "Seals a wild puppet."},
         {532, "Great Seal Tag", 600, "Seals better than a Seal Tag."},
         {533, "Ultra Seal Tag", 1200, "Seals better still."},
@@ -258,17 +264,22 @@ std::string ItemCsv() {
         for (const Named& n : kNamed)
             if (n.id == id) name = n.name, description = n.description, price = n.price;
         // Flags B, C, E, D in file order; F, the card's skill and H follow.
-        // Demo values: B (usable in battle) on Tools, the battle items and
-        // the items a doll is healed with, C on every ownable item, D (can be
-        // held) on the healing pocket's other items, F 1 on skill cards, H on
-        // battle items.
-        const bool healing = (id >= 71 && id <= 79) || id == 92 || id == 93;
-        const int useFlag = (pocket == 0 || pocket == 5 || healing) ? 1 : 0;
-        const int holdFlag = (pocket == 1 && !healing) ? 1 : 0;
+        // Demo values: B (Use in battle) on the items a battle carries out
+        // (the sealing items and the escape item) and those a doll is healed
+        // with; C (Use in the field) on the items the field's bag acts on
+        // (healing, repels, skill cards, the town map, travel, the boat and
+        // the move form); D (can be held) on the healing pocket's other
+        // items and the two orbs; F 1 on skill cards, H on battle items.
+        const bool healing = IsHealingItem(uint16_t(id));
+        const int useFlag = (healing || IsSealingItem(uint16_t(id)) || id == kWildEscapeItem) ? 1 : 0;
+        const bool fieldUse = healing || IsRepelItem(uint16_t(id)) || pocket == 4 || id == kTownMapItem ||
+                              id == kTravelItem || id == kBoatItem || id == kMoveFormItem;
+        const int holdFlag =
+            ((pocket == 1 && !healing) || id == kPinchFoAtkItem || id == kPinchFoDefItem) ? 1 : 0;
         const int skill = (id == 385) ? 1 : (id == 386) ? 3 : 0;
         const int battleFlag = (pocket == 5) ? 1 : 0;
         std::snprintf(row, sizeof row, "%d,%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%s\r\n", id, name.c_str(), price, pocket,
-                      useFlag, pocket != kNoPocket ? 1 : 0, 0, holdFlag, pocket == 4 ? 1 : 0, skill, battleFlag,
+                      useFlag, fieldUse ? 1 : 0, 0, holdFlag, pocket == 4 ? 1 : 0, skill, battleFlag,
                       description.c_str());
         csv += row;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/data_paths.h"
+#include "data/item_ids.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "demo_paint.h"
@@ -81,11 +82,13 @@ void WriteEventsDemoData(DemoWriter& out) {
     // The opening (a new game): the screen fades in, the player chooses a
     // girl or a boy, the village becomes the place to return to after a lost
     // battle, the player receives a first doll (a level-5 Sprigling, met
-    // here) and a first bag (sealing items and battle orbs, each announced),
+    // here) and a first bag (sealing items and two orbs to hold, each
+    // announced),
     // the encyclopedia is opened up (flag 3) and a welcome follows.
     WriteEvent(out, 103, {{Fade, 0, 0, 16}, {Talk, 43}, {ChooseSex}, {SetMapVisited, 0, 1, 1},
                           {GivePuppet, 1, 0, 5, 1, 33}, {SetFlag, 100, 1}, {GiveItem, 531, 10, 0, 0},
-                          {GiveItem, 532, 5, 0, 0}, {GiveItem, 513, 3, 0, 0}, {GiveItem, 514, 3, 0, 0},
+                          {GiveItem, 532, 5, 0, 0}, {GiveItem, kPinchFoAtkItem, 3, 0, 0},
+                          {GiveItem, kPinchFoDefItem, 3, 0, 0},
                           {SetFlag, 3, 1}, {Talk, 44}});
     // The sign (event object 4): a talk without a speaker.
     WriteEvent(out, 10, {{Talk, 31}});
@@ -130,7 +133,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 30, "\r\n0\r\nIs this you?");
     WriteTalk(out, 43, "\r\n0\r\nWelcome to the world of puppets.");
     WriteTalk(out, 44, "Old Bren\r\n1_1\r\nLook after that puppet, \\p.\\nThe grass west of the path is wild.");
-    WriteTalk(out, 48, "Young Bren\r\n3_0\r\nMistral Road is east along the path.\\nMira watches it. Don't let her see you!");
+    WriteTalk(out, 48, "Young Bren\r\n3_0\r\nMistral Road is east along the path.\\nMira watches the only way north: you'll\\nhave to beat her to get by!");
     WriteTalk(out, 46, "Villager\r\n0\r\nWhat a fine day for a walk.");
     // Three pages, each waiting for the button (\b): Old Bren smiling, then
     // serious, then his grandson, whose own picture slides in (\s).

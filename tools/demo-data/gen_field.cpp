@@ -311,8 +311,12 @@ void WriteVillage(DemoWriter& out) {
     m.Place(13, 12, 6);    // a courier east of the start: the network menu
     m.Place(23, 10, 896);  // the warp east
     m.Place(22, 10, 769);  // where the player arrives from map 24
+    // The green's wild dolls stay below the first doll's level 5 (a roll
+    // meets them one level either side): a new player's Sprigling wears one
+    // down and catches it while a Seal Tag holds, and an Emberkit's fire
+    // bite no longer fells the Sprigling at a stroke.
     WriteMap(out, 23, m,
-             Attributes(1, 0, DemoMapName(23), {{1, 3, 0, 60}, {2, 4, 0, 40}}, {{3, 5, 0, 100}}),
+             Attributes(1, 0, DemoMapName(23), {{1, 3, 0, 60}, {2, 3, 0, 40}}, {{3, 5, 0, 100}}),
              Objects({{1, kPictureVillager, 6, 17, 0, 1, 60}, {3, kPictureIda, 7, 12, 0, 1, 90},
                       {4, kPictureSign, 0, 10, 0, 1}, {5, kPictureGiftVillager, 0, 11, 0, 1},
                       {6, kPictureCourier, 0, 16, 0, 1}, {256, kPictureOldBren, 0, 45, 0, 1},
@@ -355,7 +359,9 @@ void WriteRoad(DemoWriter& out) {
         m.Set(8, x, 3, 3);
     }
     m.Place(8, 4, 512);  // the trainer, facing east across the road
-    WriteMap(out, 24, m, Attributes(2, 2, DemoMapName(24), {{1, 5, 0, 50}, {3, 6, 0, 30}, {2, 5, 1, 20}}, {}, 5),
+    // The road's wild dolls are a level up on the green's and below Mira's;
+    // the Emberkit is its one style, 0.
+    WriteMap(out, 24, m, Attributes(2, 2, DemoMapName(24), {{1, 4, 0, 50}, {3, 4, 0, 30}, {2, 4, 0, 20}}, {}, 5),
              Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {512, kPictureMira, 3, 1, 0, 1, 0, 4}}));
 }
 

@@ -150,7 +150,9 @@ Canvas BookOverlay(const DemoPicture& p, bool chooser) {
     c.Panel(barX - 1, 37, 6, barH + 18, {90, 70, 50, 120}, kPanelEdge, 1);
     if (!chooser) {
         c.Panel(392, 2, 86, 22, kPanelFill, kPanelEdge, 2);
-        c.Panel(328, 226, 150, 24, kPanelFill, kPanelEdge, 2);  // the growth cost
+        // The growth cost: its line is drawn at screen row 468, doubled, and
+        // the panel keeps a margin below the letters as above them.
+        c.Panel(328, 229, 150, 25, kPanelFill, kPanelEdge, 2);
     }
     const int top = chooser ? 286 : 266;
     c.Panel(6, top, p.width - 12, p.height - top - 6, kPanelFill, kPanelEdge, 2);
