@@ -17,26 +17,17 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "support/demo_game.h"
+#include "demo_maps.h"
 
 namespace {
 
 TEST(DemoEncounters, EveryWildDollSlotOfTheDemoMapsStartsABattle) {
-    SetLogEcho(false);
-    const std::string previous = GetGameFolder();
-    SetGameFolder(DemoGameFolder());
-    InstallFileFunctions();
-    UseGameArchiveSettings();
+    const DemoFolderInUse demo;
     static DollRecord dolls[kSpeciesCount];  // the demo's own table, whatever an earlier test loaded
     LoadDollTable(dolls);
     int slots = 0;
     std::set<std::string> refused;  // one line for each table entry, however many slots it fills
-    for (int map = 1; map < kMapCount; ++map) {
-        char path[64];
-        std::snprintf(path, sizeof path, "%s\\data\\%03d\\%03d.mad", kMapDataFolder, map, map);
-        std::vector<uint8_t> bytes;
-        if (!ReadWholeDataFile(path, bytes)) continue;
-        MapAttributeRecord attributes{};
-        ASSERT_EQ(ParseMapAttributes(bytes.data(), bytes.size(), &attributes), MapFileOk) << path;
+    ForEachMap([&](int map, const MapAttributeRecord& attributes) {
         EncounterSlotTableRecord table{};
         BuildEncounterSlots(attributes, &table);
         for (const EncounterSlot* kind : {table.ground, table.water})
@@ -51,12 +42,9 @@ TEST(DemoEncounters, EveryWildDollSlotOfTheDemoMapsStartsABattle) {
                     refused.insert(what + ": the species has no such style");
                 if (slot.level - 1 < 1 || slot.level + 1 > 100) refused.insert(what + ": a roll's level outside 1-100");
             }
-    }
+    });
     for (const std::string& line : refused) ADD_FAILURE() << line;
     EXPECT_GT(slots, 0) << "the demo's maps list no wild dolls";
-    SetGameFolder(previous);
-    TakeLogLines();
-    SetLogEcho(true);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "support/demo_game.h"
+#include "demo_maps.h"
 
 namespace {
 
@@ -99,30 +100,15 @@ TEST(DemoTexts, NoTalkTextHasAWordCutByTheWrapForNamesUpToTenLetters) {
 // Each map of the demo is named in the map-name table (line n for map n) as
 // its banner names it: a doll met there reads as a place, never as "MAP023".
 TEST(DemoTexts, EveryDemoMapHasItsBannerNameInTheMapNameTable) {
-    SetLogEcho(false);
-    const std::string previous = GetGameFolder();
-    SetGameFolder(DemoGameFolder());
-    InstallFileFunctions();
-    UseGameArchiveSettings();
+    const DemoFolderInUse demo;
     static MapNameTable names;
     LoadMapNameTables(names);
-    int maps = 0;
-    for (int map = 1; map < kMapCount; ++map) {
-        char path[64];
-        std::snprintf(path, sizeof path, "%s\\data\\%03d\\%03d.mad", kMapDataFolder, map, map);
-        std::vector<uint8_t> bytes;
-        if (!ReadWholeDataFile(path, bytes)) continue;
-        MapAttributeRecord attributes{};
-        ASSERT_EQ(ParseMapAttributes(bytes.data(), bytes.size(), &attributes), MapFileOk) << path;
+    const int maps = ForEachMap([&](int map, const MapAttributeRecord& attributes) {
         const std::string banner(attributes.name, strnlen(attributes.name, sizeof attributes.name));
         EXPECT_FALSE(banner.empty()) << "map " << map;
         EXPECT_EQ(TableStringAt(names.names, uint16_t(map)), banner) << "map " << map;
-        ++maps;
-    }
+    });
     EXPECT_GE(maps, 2) << "the demo's maps were not found";
-    SetGameFolder(previous);
-    TakeLogLines();
-    SetLogEcho(true);
 }
 
 // Every item the demo can put in a player's bag has its own name and a
