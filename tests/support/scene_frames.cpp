@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "archive/data_file.h"
@@ -33,28 +34,39 @@ namespace {
 // With GAME_TEST_FRAME_HASHES naming a file, every drawn frame of a scene
 // test appends a line "test frame scene hash" of its draw trace, so that two
 // builds can be shown to draw the same frames (for a change that must keep
-// what is drawn as it was).
+// what is drawn as it was). A picture enters the hash by the order in which
+// the test first drew it, not by its handle: the kit hands out handles in
+// loading order across the whole program, so a test that loads one picture
+// more, or one loaded in another order, would otherwise change every later
+// frame that draws anything.
 void LogFrameHash(const std::vector<DrawCommand>& trace) {
     static FILE* out = std::fopen(std::getenv("GAME_TEST_FRAME_HASHES"), "a");
     if (out == nullptr) return;
     static std::string lastTest;
     static long frame = 0;
+    static std::map<int, int> firstDrawn;  // handle -> 1, 2, ... in the order the test first drew it
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string test = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "-";
     if (test != lastTest) {
         lastTest = test;
         frame = 0;
+        firstDrawn.clear();
     }
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](const void* data, size_t size) {
         const uint8_t* p = static_cast<const uint8_t*>(data);
         for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
     };
+    auto picture = [&](int handle) {
+        return handle <= 0 ? handle : firstDrawn.emplace(handle, int(firstDrawn.size()) + 1).first->second;
+    };
     for (const DrawCommand& c : trace) {
         int w = 0, height = 0;
         GetImageSize(c.image, &w, &height);
-        const int fields[] = {int(c.kind), c.target, c.image, w, height, c.mask, c.blendMode, c.blendLevel,
-                              c.sampleFilter, c.transparent, c.brightness[0], c.brightness[1], c.brightness[2]};
+        // A braced list is evaluated left to right: target, picture, mask.
+        const int fields[] = {int(c.kind),     picture(c.target), picture(c.image), w, height,
+                              picture(c.mask), c.blendMode,       c.blendLevel,     c.sampleFilter,
+                              c.transparent,   c.brightness[0],   c.brightness[1],  c.brightness[2]};
         mix(fields, sizeof fields);
         mix(c.x, sizeof c.x);
         mix(c.y, sizeof c.y);
