@@ -418,6 +418,7 @@ TEST_F(FieldDrawTest, WaterColourSkyAndScreenBlendFollowTheLocation) {
 // The wobbling water is smoothed wherever it wobbles, also where no sky
 // image was drawn before it; the still water of locations 9 and 45 is not.
 TEST_F(FieldDrawTest, WobblingWaterIsSmoothedWithOrWithoutASky) {
+    const FieldDrawRecord kept = FieldDraw;  // the wobble runs on from test to test: leave it as found
     FmfBuilder map(4, 8);
     UseMap(map, 1, 1);
     FieldCommonImages.sky[0] = Image();
@@ -443,11 +444,13 @@ TEST_F(FieldDrawTest, WobblingWaterIsSmoothedWithOrWithoutASky) {
         EXPECT_EQ(std::count(filters.begin(), filters.end(), c.filter), std::ptrdiff_t(filters.size())) << int(c.location);
     }
     FieldCommonImages = {};
+    FieldDraw = kept;
 }
 
 // The lantern glows are drawn on the weather layer: it reaches the field in
 // every weather, also without any (by its normal blend).
 TEST_F(FieldDrawTest, LanternGlowsReachTheFieldWhateverTheWeather) {
+    const FieldDrawRecord kept = FieldDraw;  // the wobble runs on from test to test: leave it as found
     FmfBuilder map(4, 8);
     UseMap(map, 1, 1);
     CellAt(0, 2, 2)->overlayImage[DrawKindGlow] = Image();
@@ -468,6 +471,7 @@ TEST_F(FieldDrawTest, LanternGlowsReachTheFieldWhateverTheWeather) {
     ResetDrawTrace();
     DrawField();
     for (const DrawCommand& c : GetDrawTrace()) EXPECT_NE(c.image, FieldSurfaces.weather);
+    FieldDraw = kept;
 }
 
 TEST_F(FieldDrawTest, TheComposedFieldIsCentredOnTheScreen) {
