@@ -356,11 +356,11 @@ void DrawField() {
 
     SetDrawTarget(s.composed);
     SetDrawClip(&shown);
-    FieldDraw.wobble = (FieldDraw.wobble + 1) % 96;
     // Wobbling water is smoothed at every location, whether or not a sky was
     // drawn (and smoothing chosen) before it.
-    if (HasStillWater(location)) FieldDraw.wobble = 0;
-    SetSampleFilter(HasStillWater(location) ? 0 : 1);
+    const bool still = HasStillWater(location);
+    FieldDraw.wobble = still ? 0 : (FieldDraw.wobble + 1) % 96;
+    SetSampleFilter(still ? 0 : 1);
     DrawWater(shown);
     SetSampleFilter(0);
     DrawImageStretched(0, 0, 1024, 1024, s.mapSurface, 1);

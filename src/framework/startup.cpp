@@ -71,13 +71,13 @@ void AbandonSave() {
     if (SaveAbandoned.exchange(true)) return;
     const int seconds = (EndLimitsInForce().saveWaitMs + 999) / 1000;
     if (SaveFileGate.Close() == ReplaceGate::Placing)
-        LogEndFilesLine("Ending: the save being written did not finish within %d s; it was being put in place, so the "
-                  "save file holds the previous save or the new one, whole\n",
-                  seconds);
+        LogEndFilesLine("Ending: the save being written did not finish within %d s; it was being put in place, so "
+                        "the save file holds the previous save or the new one, whole\n",
+                        seconds);
     else
-        LogEndFilesLine("Ending: the save being written did not finish within %d s; it is abandoned and the previous save "
-                  "is kept\n",
-                  seconds);
+        LogEndFilesLine("Ending: the save being written did not finish within %d s; it is abandoned and the previous "
+                        "save is kept\n",
+                        seconds);
 }
 
 // At the end: waits for the running save until the end's deadline. The main

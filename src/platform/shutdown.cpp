@@ -202,7 +202,6 @@ void WriteWithoutWaiting(const char* text, size_t size) {
 // watchdog's clean-up: the end's files' lines go out as the end's own do.
 thread_local bool tEndingByForce = false;
 
-
 // One line for standard error, made without allocating. Async-signal-safe.
 struct EndLine {
     char text[256];

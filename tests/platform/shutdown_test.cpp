@@ -483,7 +483,12 @@ TEST(ShutdownWatch, AnEndsLinesNeverWaitOnAPipeThatAnotherWriterKeepsFull) {
                 if (::read(g.pipe[0], page, sizeof page) > 0) ++g.roomMade;
             }
         }
-        sched_yield();
+        // A millisecond at a time: a line that waits for room polls for 100 ms,
+        // and a busy machine keeps its cores for the games.
+        std::vector<pollfd> waiting;
+        for (const SharedPipeGame& g : games)
+            if (!g.ended) waiting.push_back({g.pidfd, POLLIN, 0});
+        if (!waiting.empty()) ::poll(waiting.data(), waiting.size(), 1);
     }
     for (SharedPipeGame& g : games) {
         ::close(g.pidfd);

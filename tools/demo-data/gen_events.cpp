@@ -83,8 +83,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     // girl or a boy, the village becomes the place to return to after a lost
     // battle, the player receives a first doll (a level-5 Sprigling, met
     // here) and a first bag (sealing items and two orbs to hold, each
-    // announced),
-    // the encyclopedia is opened up (flag 3) and a welcome follows.
+    // announced), the encyclopedia is opened up (flag 3) and a welcome follows.
     WriteEvent(out, 103, {{Fade, 0, 0, 16}, {Talk, 43}, {ChooseSex}, {SetMapVisited, 0, 1, 1},
                           {GivePuppet, 1, 0, 5, 1, 33}, {SetFlag, 100, 1}, {GiveItem, 531, 10, 0, 0},
                           {GiveItem, 532, 5, 0, 0}, {GiveItem, kPinchFoAtkItem, 3, 0, 0},
