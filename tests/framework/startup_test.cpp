@@ -355,7 +355,8 @@ int SlowEndHook() {
         if (SlowEndRow.leaveOptionsBgm >= 0) {
             Settings.bgmVolume = static_cast<uint8_t>(SlowEndRow.leaveOptionsBgm);
             PlayWriteQueued = true;
-            QueueSettingsWrite();  // as the options screen's leave does
+            OptionsState.returnScene = CurrentScene;
+            CloseOptionsAndSave();  // the options screen's Leave
             FinishSettingsWrites();
         }
         switch (SlowEndRow.askedBy) {
