@@ -150,6 +150,8 @@ static void BattleTurnStartSync() {
     state.faintCounter = 0;
     for (int side = 0; side < 2; ++side) GetBattler(side).faintStamp = 0;
     for (int side = 0; side < 2; ++side) ResetCommandPacket(GetCommandPacket(side));
+    // Every turn starts with both dolls idle, whatever pose last turn left.
+    for (int side = 0; side < 2; ++side) GetBattler(side).spriteMode = PoseNormal;
     for (int side = 0; side < 2; ++side) AdvanceBattlerTurn(GetBattler(side));
     // "Used a Status skill this turn" starts every turn unset.
     SkillSharedState& shared = GetSkillSharedState();

@@ -124,10 +124,10 @@ void DrawNetworkSide(const BattlePartyRecord& record, int side, int markX, int n
     const int font = GetMediumFont(0);
     if (record.recordingPreference == 1) DrawTextScaled(markX, 184, 2.0, 2.0, "!", MakeColor(0, 0, 255), font);
     else if (record.recordingPreference == 2) DrawTextScaled(markX, 184, 2.0, 2.0, "@", MakeColor(255, 0, 0), font);
-    // The player's own name always; the peer's as the peer lets it be shown.
+    // Both names, whatever their show-name switch: a hidden name stays hidden
+    // through the pick and the battle only.
     char name[33] = "";
-    if (side == 0) std::memcpy(name, record.name, strnlen(record.name, sizeof record.name - 1));
-    else PartyRecordShownName(record, name);
+    std::memcpy(name, record.name, strnlen(record.name, sizeof record.name - 1));
     DrawTextCenteredScaled(nameX, 184, kBlack, 2.0, 2.0, name, font);
     BattleSide& s = GetBattleSide(side);
     const int* cells = side == 0 ? BattleImages.markerOwn : BattleImages.markerOpp;

@@ -354,7 +354,7 @@ void ReplayListInput() {
             PlaySoundEffect(SoundCursor);
         }
     }
-    if (list.pageCount > 1 && (repeat(ButtonLeft) || repeat(ButtonRight))) {
+    if (list.pageCount > 0 && (repeat(ButtonLeft) || repeat(ButtonRight))) {
         ShowReplayPage(WrapCursor(list.page, repeat(ButtonLeft) ? -1 : 1, list.pageCount));
         PlaySoundEffect(SoundCursor);
     }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "battle/command_packet.h"
+#include "battle/skill_exec.h"
 #include "battle_fixture.h"
 
 namespace {
@@ -156,6 +160,95 @@ TEST(PhaseMachine, TheClosingSequenceFadesOutAndReturns) {
     ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseReturnScene));
     EXPECT_EQ(battle.frames - before, 22 + 1);  // 255 / 12 rounded up, then the exit
     EXPECT_EQ(GetBattleState().fadeLevel, 255);
+}
+
+// The bytes of `after` that differ from `model`, one entry each ("what+N":
+// the byte's offset in the record).
+std::vector<std::string> DifferingBytes(const std::string& what, const void* model, const void* after, size_t size) {
+    std::vector<std::string> out;
+    const uint8_t* m = static_cast<const uint8_t*>(model);
+    const uint8_t* a = static_cast<const uint8_t*>(after);
+    for (size_t i = 0; i < size; ++i)
+        if (m[i] != a[i]) out.push_back(what + "+" + std::to_string(i));
+    return out;
+}
+
+// A turn start against what its step writes, record by record: the turn
+// counter and the per-turn counters; for each side its packet reset, its
+// doll's pose back to idle (whatever a strike or a faint left), its per-turn
+// value cleared and its turn advanced; the mark of ability 117. Every other
+// byte of both sides, both packets, the field and the battle's working
+// values stays as it was.
+TEST(PhaseMachine, TheTurnStartWritesItsStepAndNothingElse) {
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 3);
+    ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseCommand));
+    GetBattler(0).spriteMode = PoseHitStill;
+    GetBattler(1).spriteMode = PoseFainting;
+    for (int side = 0; side < 2; ++side) {
+        Battler& b = GetBattler(side);
+        b.faintStamp = 4 + side;
+        b.chosenSkill = uint16_t(2 + side);
+        b.commandArg = 1;
+        b.damageThisTurn = 30;
+        b.valueThisTurn = 7;
+        b.skillReceived = 3;
+        b.actedThisTurn = 1;
+        CommandPacket& p = GetCommandPacket(side);
+        p = CommandPacket{1, 2, 5, 3, 7, 1, 1, 1, 1, 12, 4, 2};
+    }
+    GetBattler(1).ability = 117;
+    GetSkillSharedState().statusSkillUsed[0] = GetSkillSharedState().statusSkillUsed[1] = 1;
+    BattleState& state = GetBattleState();
+    state.faintCounter = 2;
+    state.endOfTurnStep = 5;
+    state.firstTurnStarted = 0;
+    GetBattlePhaseQueue()[0] = P(BattlePhase::PhaseTurnStart);
+
+    BattleSide sides[2] = {GetBattleSide(0), GetBattleSide(1)};
+    CommandPacket packets[2] = {GetCommandPacket(0), GetCommandPacket(1)};
+    FieldState field;
+    SkillSharedState shared;
+    BattleState working;
+    uint8_t queue[kPhaseQueueSize];
+    std::memcpy(&field, &GetFieldState(), sizeof field);
+    std::memcpy(&shared, &GetSkillSharedState(), sizeof shared);
+    std::memcpy(&working, &state, sizeof working);
+    std::memcpy(queue, GetBattlePhaseQueue(), sizeof queue);
+    battle.StepFrame();
+
+    // The step as written, on the copies.
+    ++working.turnCount;
+    working.faintCounter = 0;
+    working.endOfTurnStep = 0;
+    working.firstTurnStarted = 1;
+    working.displayedPhase = BattlePhase::PhaseTurnStart;
+    shared.statusSkillUsed[0] = shared.statusSkillUsed[1] = 0;
+    for (int side = 0; side < 2; ++side) {
+        ResetCommandPacket(packets[side]);
+        sides[side].battler.spriteMode = PoseNormal;
+        sides[side].battler.faintStamp = 0;
+        AdvanceBattlerTurn(sides[side].battler);
+    }
+    field.weatherSuppressed = 1;
+    queue[0] = P(BattlePhase::PhaseCommand);
+
+    std::vector<std::string> differ;
+    for (int side = 0; side < 2; ++side) {
+        const std::string name = "side" + std::to_string(side);
+        for (const std::string& d : DifferingBytes(name, &sides[side], &GetBattleSide(side), sizeof(BattleSide)))
+            differ.push_back(d);
+        for (const std::string& d :
+             DifferingBytes(name + "packet", &packets[side], &GetCommandPacket(side), sizeof(CommandPacket)))
+            differ.push_back(d);
+    }
+    for (const std::string& d : DifferingBytes("field", &field, &GetFieldState(), sizeof field)) differ.push_back(d);
+    for (const std::string& d : DifferingBytes("shared", &shared, &GetSkillSharedState(), sizeof shared))
+        differ.push_back(d);
+    for (const std::string& d : DifferingBytes("state", &working, &state, sizeof working)) differ.push_back(d);
+    for (const std::string& d : DifferingBytes("queue", queue, GetBattlePhaseQueue(), sizeof queue))
+        differ.push_back(d);
+    // (A side's battler starts at its byte 1028; the pose is the battler's byte 159.)
+    EXPECT_EQ(differ, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the sides it sets up, the seed, the intro and the copy-back of the party.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "support/battle_scene_fixture.h"
 #include "data/doll_operator.h"
 #include "support/demo_game.h"
+#include "support/draw_lists.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "framework/load_queue.h"
@@ -268,9 +270,19 @@ TEST_F(WildBattle, AReplayWhoseSidesAreRefusedShowsItsNamesAndTheErrorAndPlaysNo
     SetReplayHostFolder("");
 }
 
-// The result screen of a network battle or replay names the player as the
-// player's own record does; a peer who hides the name is "Nameless".
-TEST_F(WildBattle, TheResultScreenHidesOnlyThePeersHiddenName) {
+// The frame's commands from the network result's background on.
+std::vector<DrawCommand> ResultPanelCommands() {
+    const std::vector<DrawCommand>& trace = GetDrawTrace();
+    auto from = std::find_if(trace.begin(), trace.end(),
+                             [](const DrawCommand& c) { return c.image == BattleImages.netResultBack; });
+    return std::vector<DrawCommand>(from, trace.end());
+}
+
+// The result screen of a network battle or replay names both players by
+// their picked records, the peer "the same way" as the player: a name hidden
+// during the pick and the battle is shown here, so the show-name switches
+// change nothing in the whole result panel.
+TEST_F(WildBattle, TheResultScreenNamesBothPlayersWhateverTheirShowName) {
     const std::string name = WriteReplayWithSpoiledSides(folder.path, [](BattleSide&) { return false; });
     ASSERT_EQ(OpenReplayFile(name.c_str(), ReplayPlayback), 1);
     ASSERT_TRUE(ReadReplayRecords(BattlePartyRecords.ownPicked, BattlePartyRecords.peerPicked));
@@ -278,16 +290,24 @@ TEST_F(WildBattle, TheResultScreenHidesOnlyThePeersHiddenName) {
     BattlePartyRecords.peerPicked.showName = 0;
     StartBattle(NetworkScene, BattleReplay, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
     CurrentScene = BattleScene;
-    ASSERT_GT(FramesUntil([] {
-                  return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseAftermath) && Aftermath.resultsShown == 1;
-              }, 3000), 0);
+    // The pause before the win and loss marks: the panel stands still.
+    ASSERT_GT(FramesUntil([] { return Aftermath.step == AftermathNetworkPause && Aftermath.flash == 0; }, 3000), 0);
     const auto drawsName = [this](int x, const char* text) {
         return NextFrameDrawsText([=] { DrawTextCenteredScaled(x, 184, MakeColor(0, 0, 0), 2.0, 2.0, text, GetMediumFont(0)); });
     };
     EXPECT_TRUE(drawsName(234, "Aki"));
+    EXPECT_TRUE(drawsName(726, "Mira"));
     EXPECT_FALSE(drawsName(234, "Nameless"));
-    EXPECT_TRUE(drawsName(726, "Nameless"));
-    EXPECT_FALSE(drawsName(726, "Mira"));
+    EXPECT_FALSE(drawsName(726, "Nameless"));
+    Frames(1);
+    const std::vector<DrawCommand> hidden = ResultPanelCommands();
+    BattlePartyRecords.ownPicked.showName = 1;
+    BattlePartyRecords.peerPicked.showName = 1;
+    Frames(1);
+    ASSERT_EQ(Aftermath.step, AftermathNetworkPause);
+    const std::vector<DrawCommand> shown = ResultPanelCommands();
+    ASSERT_FALSE(hidden.empty());
+    EXPECT_TRUE(SameDrawList(shown, hidden));
     CloseReplayFile();
     SetReplayHostFolder("");
 }

@@ -50,6 +50,7 @@
 #include "platform/text.h"
 #include "platform/text_input.h"
 #include "support/demo_game.h"
+#include "support/draw_lists.h"
 #include "support/scene_frames.h"
 
 namespace {
@@ -644,6 +645,18 @@ bool TraceHoldsGlyphs(const std::vector<std::vector<float>>& glyphs) {
     return std::search(drawn.begin(), drawn.end(), glyphs.begin(), glyphs.end()) != drawn.end();
 }
 
+// A replay file in the game folder's replay folder that holds only its
+// header: the version and the game-id text.
+void WriteReplayHeader(const std::string& folder, const char* name, double version, const char* gameId) {
+    char header[40] = {};
+    std::memcpy(header, &version, 8);
+    std::strncpy(header + 8, gameId, 31);
+    std::FILE* f = std::fopen((folder + "/save/replay/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(header, 1, sizeof header, f);
+    std::fclose(f);
+}
+
 TEST_F(NetworkMenuTest, TheReplayListShowsAFileOfAnotherVersionOrGameInRed) {
     CreateGameFolder("save");
     CreateGameFolder(kReplayFolder);
@@ -656,15 +669,7 @@ TEST_F(NetworkMenuTest, TheReplayListShowsAFileOfAnotherVersionOrGameInRed) {
                 {"2.rep", 1.102, kBattleGameId, false},
                 {"3.rep", 1.103, "OstranwelderAQ", false},
                 {"4.rep", 1.103, "", false}};
-    for (const auto& r : rows) {
-        char header[40] = {};
-        std::memcpy(header, &r.version, 8);
-        std::strncpy(header + 8, r.gameId, 31);
-        std::FILE* f = std::fopen((folder.path + "/save/replay/" + r.name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(header, 1, sizeof header, f);
-        std::fclose(f);
-    }
+    for (const auto& r : rows) ASSERT_NO_FATAL_FAILURE(WriteReplayHeader(folder.path, r.name, r.version, r.gameId));
     ToItem(8);
     Press(ButtonConfirm);
     ASSERT_EQ(NetworkMenu.logicPage, NetPageReplays);
@@ -687,6 +692,67 @@ TEST_F(NetworkMenuTest, TheReplayListShowsAFileOfAnotherVersionOrGameInRed) {
     ReplayList.cursor = 2;
     EXPECT_EQ(PressHeard(ButtonConfirm), std::vector<int>{5});
     EXPECT_EQ(NetworkMenu.logicPage, NetPageReplays);
+}
+
+// With a single page of replays, left and right still turn the page: it
+// wraps to itself, the cursor goes back to the top and the page's headers are
+// read again, so a file rewritten meanwhile shows what it now holds. The
+// frames of the press and after it draw the page as it is drawn when freshly
+// listed.
+TEST_F(NetworkMenuTest, LeftAndRightTurnASinglePageOfReplaysToo) {
+    CreateGameFolder("save");
+    CreateGameFolder(kReplayFolder);
+    const char* const names[] = {"1.rep", "2.rep", "3.rep"};
+    for (const char* name : names) ASSERT_NO_FATAL_FAILURE(WriteReplayHeader(folder.path, name, 1.103, kBattleGameId));
+    // New glyphs re-cut the glyph pictures: draw every row in both colours once first.
+    for (int i = 0; i < 3; ++i)
+        for (uint32_t colour : {MakeColor(0, 0, 0), MakeColor(255, 0, 0)})
+            ReplayRowGlyphs((std::string("ver1.10 ") + names[i]).c_str(), i, colour);
+    ToItem(8);
+    Press(ButtonConfirm);
+    ASSERT_EQ(NetworkMenu.logicPage, NetPageReplays);
+    ASSERT_EQ(ReplayList.pageCount, 1);
+    const struct {
+        Button button;
+        double version;  // 2.rep's, rewritten before the press
+    } turns[] = {{ButtonLeft, 1.102}, {ButtonRight, 1.103}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.button == ButtonLeft ? "left" : "right");
+        Press(ButtonDown);
+        Press(ButtonDown);
+        ASSERT_EQ(ReplayList.cursor, 2);
+        ASSERT_NO_FATAL_FAILURE(WriteReplayHeader(folder.path, "2.rep", turn.version, kBattleGameId));
+        ReplayListRecord model = ReplayList;
+        model.page = 0;
+        model.cursor = 0;
+        model.entriesOnPage = 3;
+        model.versions[1] = turn.version;
+        SetScriptedKey(LiveKeyConfig.keyCodes[turn.button], true);
+        Frames(1);
+        const std::vector<DrawCommand> pressed = GetDrawTrace();
+        SetScriptedKey(LiveKeyConfig.keyCodes[turn.button], false);
+        Frames(1);
+        const std::vector<DrawCommand> after = GetDrawTrace();
+        const ReplayListRecord& list = ReplayList;
+        EXPECT_EQ(list.names, model.names);
+        EXPECT_EQ(list.count, model.count);
+        EXPECT_EQ(list.pageCount, model.pageCount);
+        EXPECT_EQ(list.page, model.page);
+        EXPECT_EQ(list.cursor, model.cursor);
+        EXPECT_EQ(list.entriesOnPage, model.entriesOnPage);
+        EXPECT_EQ(std::vector<double>(list.versions, list.versions + 10),
+                  std::vector<double>(model.versions, model.versions + 10));
+        EXPECT_EQ(std::vector<bool>(list.ownGameIds, list.ownGameIds + 10),
+                  std::vector<bool>(model.ownGameIds, model.ownGameIds + 10));
+        // The page as freshly listed: back to the main page and in again.
+        Press(ButtonCancel);
+        Press(ButtonConfirm);
+        ASSERT_EQ(NetworkMenu.logicPage, NetPageReplays);
+        Frames(1);
+        const std::vector<DrawCommand> fresh = GetDrawTrace();
+        EXPECT_TRUE(SameDrawList(fresh, pressed));
+        EXPECT_TRUE(SameDrawList(fresh, after));
+    }
 }
 
 TEST_F(NetworkMenuTest, KeyHintsNameTheKeyTheSettingsBindToTheButton) {
