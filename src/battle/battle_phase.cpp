@@ -160,6 +160,8 @@ static void BattleTurnStartSync() {
     field.weatherSuppressed =
         (GetBattler(0).ability == kAbilitySuppressesWeather || GetBattler(1).ability == kAbilitySuppressesWeather) ? 1
                                                                                                                    : 0;
+    // The skill grid opens where the active doll's last command left it.
+    GetCommandPacket(0).argument = GetBattler(0).commandArg;
     state.endOfTurnStep = 0;
     state.firstTurnStarted = 1;
     g_queue[0] = uint8_t(BattlePhase::PhaseCommand);

@@ -119,7 +119,6 @@ void BattleTurnStartExchange() {
             return;
         }
         queue[0] = uint8_t(BattlePhase::PhaseTurnStart);
-        own.argument = GetBattler(0).commandArg;
         // The peer's menu cursor is its own: this turn's command comes in its
         // packet, and until then nothing here takes last turn's for it.
         peer.menuCommand = 0;

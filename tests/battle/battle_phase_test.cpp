@@ -230,6 +230,7 @@ TEST(PhaseMachine, TheTurnStartWritesItsStepAndNothingElse) {
         AdvanceBattlerTurn(sides[side].battler);
     }
     field.weatherSuppressed = 1;
+    packets[0].argument = sides[0].battler.commandArg;
     queue[0] = P(BattlePhase::PhaseCommand);
 
     std::vector<std::string> differ;
