@@ -344,11 +344,13 @@ int EndOfAction(Frame& f) {
     T.skillReceived = A.chosenSkill;
     A.lastUsedSlot = A.commandArg;
     GetFieldState().lastSkillUsed = A.chosenSkill;
-    const uint16_t used = A.chosenSkill;
+    // Each locked battler is held to its slot unless its own choice was the
+    // skill of a doll with no usable skill left.
     for (int k = 0; k < 2; ++k) {
         const int side = k == 0 ? f.act : f.tgt;
         Battler& b = GetBattler(side);
-        if (b.lockTurns > 0 && b.lockSlot != -1 && used != kSkillNoSkillsLeft && b.lockSlot >= 0 && b.lockSlot <= 3) {
+        if (b.lockTurns > 0 && b.lockSlot != -1 && b.chosenSkill != kSkillNoSkillsLeft && b.lockSlot >= 0 &&
+            b.lockSlot <= 3) {
             CommandPacket& packet = GetCommandPacket(side);
             b.commandArg = b.lockSlot;
             packet.argument = b.lockSlot;

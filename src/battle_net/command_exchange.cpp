@@ -308,12 +308,14 @@ void FillNetworkBattleSides() {
     }
     GetBattleSide(0).hostFlag = NetworkSession.connectingSide ? 1 : 0;
     GetBattleSide(1).hostFlag = NetworkSession.connectingSide ? 0 : 1;
-    if (IsReplayRecording()) {
-        static uint8_t bytes[kBattleSideBytes];
-        for (int s = 0; s < 2; ++s) {
-            WriteBattleSide(GetBattleSide(s), bytes);
-            WriteReplay(bytes, kBattleSideBytes);
-        }
+}
+
+void RecordBattleSides() {
+    if (!IsReplayRecording()) return;
+    static uint8_t bytes[kBattleSideBytes];
+    for (int s = 0; s < 2; ++s) {
+        WriteBattleSide(GetBattleSide(s), bytes);
+        WriteReplay(bytes, kBattleSideBytes);
     }
 }
 
@@ -355,12 +357,13 @@ void StartHeadlessNetworkBattle(void (*prepareSides)()) {
         GetBattleSide(side).sideIndex = side;
         GetBattleSide(side).activeIndex = kNoActiveSlot;
     }
-    // As the scene does: the recorded sides hold nothing of an earlier battle.
+    // As the scene does: nothing of an earlier battle stays in the battlers.
     ResetBattlersForNewBattle();
     FillNetworkBattleSides();
     if (prepareSides) prepareSides();
     StartBattleRules(BattleNetwork, FieldScene, 0, BattlePartyRecords.ownPicked.sharedSeed);
     RestoreExchangedHostFlags();
+    RecordBattleSides();
     GetBattleSceneServices().ExchangeBattleCommand = ExchangeBattleCommand;
     ResetCommandExchange();
 }

@@ -80,9 +80,14 @@ void ResetCommandExchange();
 // --- Starting and running exchanged battles (the scene and headless tools) -------
 // Before the rules' start of a network battle: both sides' names and puppets
 // from the two picked records, the host flags of the session (side 0 is 1 when
-// this program is the connecting side); the sides go to the replay being
-// recorded.
+// this program is the connecting side).
 void FillNetworkBattleSides();
+// After the rules' start and RestoreExchangedHostFlags: both sides, as the
+// set-up left them (every slot's start item, used-up item and party mark
+// filled), go to the replay being recorded. A playback builds those three
+// bytes again from the slots it reads, as the recording battle did, so a
+// replay whose sides hold other bytes there plays as it was fought.
+void RecordBattleSides();
 // Before the rules' start of a playback: the replay's two sides. False when
 // they are missing or damaged: both sides are then empty but for the names of
 // the replay's party records, and the first turn start ends the playback with
@@ -95,7 +100,7 @@ void RestoreExchangedHostFlags();
 // side its index and nobody out, the battlers reset for a new battle (as the
 // scene does), FillNetworkBattleSides, then `prepareSides` (may be null), the
 // rules' start from the picked records' shared seed, RestoreExchangedHostFlags,
-// and the exchange at its start serving the rules.
+// RecordBattleSides, and the exchange at its start serving the rules.
 void StartHeadlessNetworkBattle(void (*prepareSides)() = nullptr);
 // The set-up phase's work on the sides, as the battle scene does it for every
 // battle after the rules' set-up: each side's packet reset (its menu command

@@ -175,7 +175,7 @@ int StartBattle(SceneId returnScene, BattleType battleType, uint16_t opponentId,
     GetBattleSide(0).sideIndex = 0;
     GetBattleSide(1).sideIndex = 1;
     SetName(GetBattleSide(0).trainerName, Progress.playerName);
-    // Reset before the sides are filled: a recorded battle writes them.
+    // Nothing of an earlier battle stays in the battlers while the sides are filled.
     ResetBattlersForNewBattle();
     uint8_t background = 0;
     switch (battleType) {
@@ -201,6 +201,7 @@ int StartBattle(SceneId returnScene, BattleType battleType, uint16_t opponentId,
         state.operatorMusic = DollOperator.victoryMusic;
     }
     RestoreExchangedHostFlags();
+    if (battleType == BattleNetwork) RecordBattleSides();
     ResetCommandExchange();
     for (int s = 0; s < 2; ++s)
         for (int i = 0; i < 6; ++i) {

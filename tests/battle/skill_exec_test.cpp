@@ -6,10 +6,12 @@
 #include <set>
 
 #include "battle_fixture.h"
+#include "battle/command_packet.h"
 #include "battle/damage.h"
 #include "battle/skill_exec.h"
 #include "data/ability_ids.h"
 #include "data/effect_ids.h"
+#include "data/skill_ids.h"
 #include "skill_rules/skill_rules.h"
 #include "support/table_edits.h"
 
@@ -300,6 +302,47 @@ TEST_F(SkillExecution, ASkillThatTakesItsUserAwayLeavesItsUserOnTheFieldWhenItHa
         EXPECT_TRUE(IsBattlerActive(alpha));
         EXPECT_EQ(BattlerSlot(alpha).hp, hpBefore);
         EditSkillDataForTest(1) = kept.saved;
+    }
+}
+
+TEST_F(SkillExecution, ALockedBattlerIsHeldToItsSlotUnlessItsOwnChoiceWasTheNoSkillsLeftSkill) {
+    // At the end of Alpha's action each locked battler takes its locked slot
+    // (slot 1, skill 2) as its choice, in the battler and in its packet;
+    // whether it does is its own choice's matter, not the other battler's.
+    struct Case {
+        const char* what;
+        int locked;  // the locked side
+        uint16_t alphaSkill, betaSkill;
+        bool held;
+    };
+    const Case cases[] = {
+        {"Beta locked, chose the no-skills-left skill", 1, 1, kSkillNoSkillsLeft, false},
+        {"Beta locked, Alpha used the no-skills-left skill", 1, kSkillNoSkillsLeft, 1, true},
+        {"Alpha locked, used the no-skills-left skill", 0, kSkillNoSkillsLeft, 1, false},
+        {"Alpha locked, Beta chose the no-skills-left skill", 0, 1, kSkillNoSkillsLeft, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const uint16_t chosen[2] = {c.alphaSkill, c.betaSkill};
+        for (int s = 0; s < 2; ++s) {
+            Battler& b = GetBattler(s);
+            b.chosenSkill = chosen[s];
+            b.commandArg = chosen[s] == kSkillNoSkillsLeft ? -1 : 0;
+            CommandPacket& packet = GetCommandPacket(s);
+            packet.argument = b.commandArg;
+            packet.skillId = b.chosenSkill;
+        }
+        Battler& locked = GetBattler(c.locked);
+        locked.lockTurns = 2, locked.lockSlot = 1;
+        const uint16_t ownSkill = locked.chosenSkill;
+        const int32_t ownArg = locked.commandArg;
+        RunFirstAction();
+        const CommandPacket& packet = GetCommandPacket(c.locked);
+        EXPECT_EQ(locked.chosenSkill, c.held ? locked.skills[1] : ownSkill);
+        EXPECT_EQ(locked.commandArg, c.held ? 1 : ownArg);
+        EXPECT_EQ(packet.skillId, c.held ? locked.skills[1] : ownSkill);
+        EXPECT_EQ(packet.argument, c.held ? 1 : ownArg);
     }
 }
 

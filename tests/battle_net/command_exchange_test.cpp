@@ -22,6 +22,7 @@
 #include "battle_net/network_session.h"
 #include "battle_net/replay_files.h"
 #include "support/battle_scene_fixture.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
@@ -72,6 +73,17 @@ protected:
     void Start(BattleType type = BattleNetwork) {
         StartBattle(NetworkScene, type, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
         CurrentScene = BattleScene;
+    }
+    // A battle started with a replay recorded: the file's name, closed after
+    // the battle's start wrote its records and sides.
+    std::string StartRecorded() {
+        EXPECT_EQ(OpenReplayFile(nullptr, ReplayRecording), 1);
+        WriteReplay(&BattlePartyRecords.ownPicked, sizeof(BattlePartyRecord));
+        WriteReplay(&BattlePartyRecords.peerPicked, sizeof(BattlePartyRecord));
+        Start();
+        const std::string name = OpenReplayName();
+        CloseReplayFile();
+        return name;
     }
     uint8_t Phase() const { return GetBattlePhaseQueue()[0]; }
     // Frames with the fake network keeping pace, until `done` holds.
@@ -545,12 +557,7 @@ TEST_F(NetworkBattle, TheRecordedSidesHoldResetBattlersNotTheLastBattlesOnes) {
         GetBattler(s).confusionTurns = 2;
         GetBattler(s).stealthTrap = 1;
     }
-    ASSERT_EQ(OpenReplayFile(nullptr, ReplayRecording), 1);
-    WriteReplay(&BattlePartyRecords.ownPicked, sizeof(BattlePartyRecord));
-    WriteReplay(&BattlePartyRecords.peerPicked, sizeof(BattlePartyRecord));
-    Start();
-    const std::string name = OpenReplayName();
-    CloseReplayFile();
+    const std::string name = StartRecorded();
     ASSERT_EQ(OpenReplayFile(name.c_str(), ReplayPlayback), 1);
     BattlePartyRecord own{}, other{};
     ASSERT_TRUE(ReadReplayRecords(own, other));
@@ -562,6 +569,59 @@ TEST_F(NetworkBattle, TheRecordedSidesHoldResetBattlersNotTheLastBattlesOnes) {
         // The battle start resets both battlers the same way again.
         EXPECT_EQ(std::memcmp(&recorded[s].battler, &GetBattler(s), sizeof(Battler)), 0) << "side " << s;
         EXPECT_EQ(recorded[s].battler.statStages[StatFoAtk], 0) << "side " << s;
+    }
+}
+
+// The two sides as a recorded replay holds them, side 0 first.
+std::vector<uint8_t> RecordedSides(const std::string& name) {
+    std::FILE* f = std::fopen(MapGamePath(std::string(kReplayFolder) + "\\" + name).c_str(), "rb");
+    std::vector<uint8_t> bytes(2 * kBattleSideBytes);
+    if (!f) return {};
+    const bool read = std::fseek(f, 40 + 2 * long(sizeof(BattlePartyRecord)), SEEK_SET) == 0 &&
+                      std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    std::fclose(f);
+    return read ? bytes : std::vector<uint8_t>{};
+}
+
+TEST_F(NetworkBattle, TheRecordedSidesAreTheSetUpsWithEachSlotsStartItemUsedItemAndMark) {
+    // Both sides' first dolls hold `item`.
+    const auto hold = [](uint16_t item) {
+        for (BattlePartyRecord* r : {&BattlePartyRecords.ownPicked, &BattlePartyRecords.peerPicked}) {
+            PuppetRecord doll;
+            DecodePuppetRecord(&r->puppets[0], &doll);
+            doll.heldItem = item;
+            EncodePuppetRecord(&r->puppets[0], &doll);
+        }
+    };
+    // A first battle in the process, not recorded: its dolls hold the Battle Orb;
+    // it leaves the item used up and the first doll sent out.
+    hold(kPinchFoAtkItem);
+    Start();
+    for (int s = 0; s < 2; ++s) {
+        GetBattleSide(s).slots[0].consumedItem = kPinchFoAtkItem;
+        GetBattleSide(s).slots[0].partyMark = 0;
+    }
+    // The second, recorded, from the joining side: its dolls hold the Guard Orb.
+    hold(kPinchFoDefItem);
+    NetworkSession.connectingSide = 1;
+    const std::string name = StartRecorded();
+    const std::vector<uint8_t> recorded = RecordedSides(name);
+    std::remove(MapGamePath(std::string(kReplayFolder) + "\\" + name).c_str());
+    ASSERT_EQ(recorded.size(), 2 * kBattleSideBytes);
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        uint8_t setUp[kBattleSideBytes];
+        WriteBattleSide(GetBattleSide(s), setUp);
+        const uint8_t* file = recorded.data() + s * kBattleSideBytes;
+        for (size_t at = 0; at < kBattleSideBytes; ++at)
+            EXPECT_EQ(int(file[at]), int(setUp[at])) << "byte " << at;
+        BattleSide side{};
+        ASSERT_TRUE(ReadBattleSide(file, kBattleSideBytes, side));
+        EXPECT_EQ(side.hostFlag, s == 0 ? 1 : 0);
+        EXPECT_EQ(side.slots[0].startItem, kPinchFoDefItem);
+        EXPECT_EQ(side.slots[0].consumedItem, 0);
+        EXPECT_EQ(side.slots[0].partyMark, 1);
+        EXPECT_EQ(side.slots[1].partyMark, 3);  // no doll there
     }
 }
 

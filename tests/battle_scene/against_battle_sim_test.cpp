@@ -2,8 +2,9 @@
 // battle-sim (another process running the rules headless), in both roles, to
 // a normal end: both print the same per-turn lines (the hashes as the host
 // sees the battle), and battle-sim ends with exit 0 and its result line; the
-// replay battle-sim recorded (as host or as guest) plays back to the same lines
-// and result in battle-sim and in the game. The
+// replay battle-sim recorded (as host or as guest), the first battle of its
+// process, holds every slot as the set-up filled it and plays back to the same
+// lines and result in battle-sim and in the game. The
 // hashes leave out what only the pictures keep in the battlers (sprite state,
 // HP bar widths), which the scene moves as it draws and battle-sim never does.
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -31,7 +33,9 @@
 #include "battle_net/replay_files.h"
 #include "support/network_fixture.h"
 #include "data/battle_command_ids.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
+#include "data/scrambler.h"
 #include "framework/scenes.h"
 #include "menus/menu_screen.h"
 #include "menus/party_menu.h"
@@ -55,6 +59,29 @@ std::vector<std::string> TurnLines(const std::string& output) {
         at = end + 1;
     }
     return lines;
+}
+
+// Every slot of the two sides a replay recorded holds what the battle's
+// set-up filled in: the start item is its doll's held item, nothing is used
+// up, and the mark is 1 for a living doll and 3 for none.
+void ExpectRecordedSlotsAsSetUp(const std::string& replay) {
+    std::ifstream in(replay, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t at = 40 + 2 * sizeof(BattlePartyRecord);
+    ASSERT_GE(bytes.size(), at + 2 * kBattleSideBytes);
+    for (int s = 0; s < 2; ++s) {
+        BattleSide side{};
+        ASSERT_TRUE(ReadBattleSide(bytes.data() + at + s * kBattleSideBytes, kBattleSideBytes, side));
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE("side " + std::to_string(s) + " slot " + std::to_string(i));
+            const BattleSlot& slot = side.slots[i];
+            PuppetRecord doll;
+            DecodePuppetRecord(&slot.puppet.stored, &doll);
+            EXPECT_EQ(slot.startItem, doll.heldItem);
+            EXPECT_EQ(slot.consumedItem, 0);
+            EXPECT_EQ(slot.partyMark, doll.species != 0 && slot.puppet.hp > 0 ? 1 : 3);
+        }
+    }
 }
 
 class AgainstBattleSim : public BattleSceneTest {
@@ -203,6 +230,8 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(SimReplays(), ec))
             if (entry.path().extension() == ".rep") replay = entry.path().string();
         ASSERT_NE(replay, "") << out;
+        // battle-sim recorded the first battle of its process.
+        ExpectRecordedSlotsAsSetUp(replay);
         FILE* playback =
             popen((std::string(BATTLE_SIM_PATH) + " --data " + DemoGameFolder() + " --replay " + replay).c_str(), "r");
         ASSERT_NE(playback, nullptr);
@@ -227,7 +256,7 @@ protected:
 };
 
 TEST_F(AgainstBattleSim, TheGameJoinsBattleSimAndWins) {
-    GivePartyDoll(0, 3, 100);  // a strong striker
+    GivePartyDoll(0, 3, 100, kPinchFoDefItem);  // a strong striker, whose item the recorded sides show
     StartSim("--host 0");
     const std::string first = SimLine();
     int port = 0;
