@@ -247,8 +247,8 @@ int StepCostumePreviewFrame() {
 
 static void DrawCostumeScreen() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
-    const int frame = StepCostumePreviewFrame();
     if (DrawFrameFlag == 0) return;
+    const int frame = StepCostumePreviewFrame();
     SetDrawTarget(MainScreen);
     const PuppetRecord doll = Doll();
     Scaled(0, 0, img.back);

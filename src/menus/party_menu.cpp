@@ -346,19 +346,20 @@ bool ApplyItem(PuppetSlot& slot) {
         return true;
     }
     switch (m.item) {
+    // The healed amount is only the HP items': their message names it.
     case kFullHealItem:
         if (!hurtAndAlive) return false;
-        m.healedAmount = uint16_t(HealPuppetSlot(999, slot));
+        HealPuppetSlot(999, slot);
         ClearAilments(slot);
         return true;
     case kHalfReviveItem:
         if (hp != 0) return false;
-        m.healedAmount = uint16_t(HealPuppetSlot(maxHp / 2 > 0 ? maxHp / 2 : 1, slot));
+        HealPuppetSlot(maxHp / 2 > 0 ? maxHp / 2 : 1, slot);
         ClearAilments(slot);
         return true;
     case kFullReviveItem:
         if (hp != 0) return false;
-        m.healedAmount = uint16_t(HealPuppetSlot(999, slot));
+        HealPuppetSlot(999, slot);
         ClearAilments(slot);
         return true;
     case kAilmentCureItem:
@@ -535,8 +536,7 @@ void PartyMenuInput() {
         SlideRows();
         PartyItemCommandInput();
         break;
-    case PartyLayerSwitch:
-        SlideRows();
+    case PartyLayerSwitch:  // the rows rest while a switch is checked
         SendInCursorDoll();
         break;
     default: break;
@@ -560,6 +560,7 @@ static void RaiseLevelByOne(PuppetSlot& slot) {
     PuppetRecord record = Decode(slot);
     const ExpTable& table = BuildExpTables();
     const int level = LevelFromExp(table, record.species, record.exp);
+    slot.level = uint8_t(level);
     if (level >= kMaxLevel) return;
     ++record.levelUpCount;
     const uint8_t curve = record.species < kSpeciesCount ? GetDollSpecies(record.species).growthCurve : 0;

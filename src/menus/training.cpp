@@ -407,11 +407,9 @@ void DrawHelpLine() {
     const double scaleX = n > 780 ? 1560.0 / n : 2.0;
     const uint32_t black = MakeColor(0, 0, 0);
     if (r.drawPage == ReinforceSlotPage && SkillSlotChoosing()) {
+        // The second line keeps the help's scales: a squeezed help squeezes it too.
         DrawTextCenteredScaled(412, 634, black, scaleX, 2.0, r.help, font);
-        const char* second = "Press the X button to see info on skills.";
-        const int w2 = GetTextWidth(second, int(std::strlen(second)), font);
-        const int n2 = (w2 / 2) * 4;
-        DrawTextCenteredScaled(412, 668, black, n2 > 780 ? 1560.0 / n2 : 2.0, 2.0, second, font);
+        DrawTextCenteredScaled(412, 668, black, scaleX, 2.0, "Press the X button to see info on skills.", font);
         return;
     }
     DrawTextCenteredScaled(412, 650, black, scaleX, 2.0, r.help, font);

@@ -11,6 +11,7 @@
 #include "battle_scene/doll_pictures.h"
 #include "data/progress.h"
 #include "framework/fonts.h"
+#include "framework/frame_loop.h"
 #include "framework/scenes.h"
 #include "framework/startup.h"
 #include "framework/text_draw.h"
@@ -246,6 +247,21 @@ TEST_F(CostumeTest, PreviewFramesByView) {
     EXPECT_EQ(v2[127], 7);
     EXPECT_EQ(v2[130], 1);   // 130 / 14 = 9
     EXPECT_EQ(v2[192], 6);
+}
+
+// The preview counts drawn frames: a frame the pacing leaves undrawn moves
+// nothing.
+TEST_F(CostumeTest, ThePreviewStandsStillOnUndrawnFrames) {
+    Pictures({0, 1, 2});
+    Open(0);
+    Frames(3);
+    const int counted = Costume.viewCounter;
+    DrawFrameFlag = 0;
+    for (int i = 0; i < 3; ++i) CostumeSceneUpdate();
+    DrawFrameFlag = 1;
+    EXPECT_EQ(Costume.viewCounter, counted);
+    Frames(1);
+    EXPECT_EQ(Costume.viewCounter, counted + 1);
 }
 
 TEST_F(CostumeTest, LAndRStepTheView) {

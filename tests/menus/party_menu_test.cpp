@@ -254,6 +254,40 @@ TEST_F(PartyMenuFlows, TheLastItemClosesTheMenuAndABattleUseReturnsToTheBattle) 
     EXPECT_EQ(GetBattleSide(0).slots[1].puppet.hp, 21);
 }
 
+// Only the HP items' message names an amount; the restoring and reviving
+// items leave the last one as it was.
+TEST_F(PartyMenuFlows, OnlyTheHpItemsRecordTheHealedAmount) {
+    for (const uint16_t item : {uint16_t(71), uint16_t(76), uint16_t(77), uint16_t(78)}) {
+        SCOPED_TRACE(item);
+        GivePartyDoll(0, 1, 30);
+        PuppetSlot& slot = *GetPartySlot(0);
+        slot.hp = item >= 77 ? 0 : int16_t(PartySlotMaxHp(slot) - 30);
+        Progress.itemCounts[item] = 0;
+        AddItem(2, item);
+        OpenMenu(PartyModeUseItem, ItemScene, 1, 0, item);
+        Press(ButtonConfirm);
+        ASSERT_EQ(PartyMenu.useStep, PartyUseApplied);
+        EXPECT_EQ(PartyMenu.healedAmount, 20);
+        ASSERT_GT(FramesUntil([] { return PartyMenu.subMode == PartySubList; }, 70), 0);
+        CurrentScene = NoScene;
+    }
+}
+
+// The level item first takes the level the experience gives: a doll whose
+// level byte lags behind an experience of level 100 comes out at 100.
+TEST_F(PartyMenuFlows, TheLevelItemTakesTheLevelOfTheExperienceFirst) {
+    GivePartyDoll(0, 1, 100);
+    PuppetSlot& slot = *GetPartySlot(0);
+    slot.level = 99;
+    const int counted = PartyDoll(0).levelUpCount;
+    AddItem(1, 92);
+    OpenMenu(PartyModeUseItem, ItemScene, 1, 0, 92);
+    Press(ButtonConfirm);
+    EXPECT_EQ(PartyMenu.useStep, PartyUseApplied);
+    EXPECT_EQ(slot.level, 100);
+    EXPECT_EQ(PartyDoll(0).levelUpCount, counted);
+}
+
 TEST_F(PartyMenuFlows, TakingAndGivingPassTheOldItemThroughTheBag) {
     GivePartyDoll(0, 1, 10, 65);
     OpenMenu(PartyModeField, FieldScene);
@@ -364,6 +398,21 @@ TEST_F(BattleSwitch, RefusalsShowTheirMessageAndReturnToTheCommands) {
     Press(ButtonConfirm);
     EXPECT_EQ(RunUntilLeft(), BattleScene);
     EXPECT_EQ(PartyMenuResult, 2);
+}
+
+// The rows slide in the list, the command window and the item window; while
+// a switch is checked and refused they rest where they are.
+TEST_F(BattleSwitch, TheRowsRestWhileASwitchIsRefused) {
+    OpenMenu(PartyModeBattle, BattleScene);
+    Press(ButtonDown);     // the fainted doll; its row starts rising
+    Press(ButtonConfirm);
+    Press(ButtonConfirm);  // Switch
+    ASSERT_EQ(PartyMenu.layer, PartyLayerSwitch);
+    const float risen = PartyMenu.rowOffset[1];
+    ASSERT_GT(risen, kRowRaised);
+    Frames(5);
+    EXPECT_EQ(PartyMenu.layer, PartyLayerSwitch);
+    EXPECT_EQ(PartyMenu.rowOffset[1], risen);
 }
 
 TEST_F(BattleSwitch, WhenTheTimeRunsOutAForcedReplacementPicksTheFirstLivingBenchDoll) {

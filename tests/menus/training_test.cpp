@@ -1,10 +1,13 @@
 // The training screen's shell and its stat points page: the menu's
 // refusals, the fade states, doll switching, leaving, and PP spent on
 // effort values within their caps, committed only on yes.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/tables.h"
+#include "platform/draw.h"
 #include "training_fixture.h"
 
 namespace {
@@ -112,6 +115,39 @@ TEST_F(TrainingShell, WithOneDollSwitchingKeepsItAndStillSounds) {
     Step({ButtonPageDown});
     EXPECT_EQ(Reinforce.shownSlot, 0);
     EXPECT_EQ(AllEffects(), std::vector<int>{2});
+}
+
+// The slot page's second help line is drawn with the scales of the first: a
+// help squeezed into 780 pixels squeezes the line below it alike.
+TEST_F(TrainingShell, TheSecondHelpLineTakesTheScaleOfTheFirst) {
+    auto& names = const_cast<SkillNameTable&>(GetSkillNameTable()).names.entries;
+    ASSERT_GT(names.size(), 3u);
+    const std::string saved = names[3];
+    // The width of the second line's glyphs (y 668 and below) on this frame.
+    auto secondLineWidth = [] {
+        float left = 1e9f, right = -1e9f;
+        for (const DrawCommand& c : GetDrawTrace())
+            if (c.kind == DrawKind::Quad && c.y[0] >= 660.0f && c.y[0] < 700.0f && c.x[0] > 60.0f) {
+                left = std::min(left, c.x[0]);
+                right = std::max(right, c.x[1]);
+            }
+        return right - left;
+    };
+    std::vector<float> widths;
+    for (const char* name : {"Cinder Fang", "Cinder Fang of the Thousand Burning Suns Unending"}) {
+        names[3] = name;
+        SetDoll(1, {2, 20, 0, 30, 0, {1, 5, 0, 0}});
+        ReinforcePendingSkill = 3;
+        Open(ReinforceSkillCardUse, 1);
+        ASSERT_EQ(Reinforce.state, ReinforceSlotPage);
+        Frames(2);
+        widths.push_back(secondLineWidth());
+        FreeReinforceImages();
+        CurrentScene = NoScene;
+    }
+    names[3] = saved;
+    ASSERT_GT(widths[0], 0.0f);
+    EXPECT_LT(widths[1], widths[0] * 0.95f);
 }
 
 // --- Stat points ---------------------------------------------------------------------------
