@@ -53,8 +53,10 @@ TEST(DemoTables, ItemsSitInThePocketOfTheirIdRange) {
     EXPECT_EQ(items.flagH[513], 1);
     EXPECT_EQ(items.price[71], 200);
     EXPECT_EQ(items.skillId[385], 1);
-    // "\n" in a description becomes a line break.
-    EXPECT_STREQ(TableStringAt(items.descriptions, 71), "Restores 20 HP of \none puppet.");
+    // "\n" in a description becomes a line break (the demo pads every line
+    // but the last to the item screen's 44 columns).
+    EXPECT_EQ(std::string(TableStringAt(items.descriptions, 71)),
+              std::string("Restores 20 HP of").append(27, ' ') + "\none puppet.");
     EXPECT_STREQ(TableStringAt(items.names, 5000 % 65536), "");
 }
 

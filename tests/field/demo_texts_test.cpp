@@ -1,11 +1,14 @@
 // The demo's talk texts as the game loads and types them: each is read by the
 // real talk loader from the packed demo folder, with the names a player may
 // have, and typed through the message typewriter one character a call; the
-// window's wrap must never cut a word in two, and the English texts hold no
-// character of another script. The demo maps' names as a player reads them,
-// and the names of the items a player can be given.
+// window's wrap must never cut a word in two, no line of a talk file is cut
+// by the loader, and the English texts hold no character of another script.
+// The demo maps' names as a player reads them, the names of the items a
+// player can be given, and the item descriptions as the item screen's box
+// lays them out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
@@ -26,15 +29,27 @@
 #include "field/talk_script.h"
 #include "framework/fonts.h"
 #include "framework/loader_files.h"
+#include "framework/text_draw.h"
 #include "framework/typewriter.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/text.h"
 #include "support/demo_game.h"
 #include "demo_maps.h"
 
 namespace {
 
 bool WordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '\''; }
+
+// Where a wrap falls between two lines of drawn text: the end of one and the
+// start of the next, when that cuts a word in two or leaves the new line
+// starting with a space.
+std::string BadWrap(const std::string& before, const std::string& after) {
+    if (before.empty() || after.empty()) return "";
+    if (after.front() == ' ') return "a line starting with a space: \"" + after + "\"";
+    if (WordByte(before.back()) && WordByte(after.front())) return before + " | " + after;
+    return "";
+}
 
 // Types `text` at the slowest pace (one character a call, the button pressed
 // only at its waits) and answers each wrap that fell inside a word, as the
@@ -73,8 +88,21 @@ TEST(DemoTexts, NoTalkTextHasAWordCutByTheWrapForNamesUpToTenLetters) {
     std::vector<int> talks;
     std::ifstream manifest(DemoGameFolder() + "/manifest.txt");
     const std::string folder = "dat\\rv_dat5\\script\\talk\\";
-    for (std::string path; std::getline(manifest, path);)
-        if (path.rfind(folder, 0) == 0 && path.size() >= 9) talks.push_back(std::stoi(path.substr(path.size() - 9, 5)));
+    for (std::string path; std::getline(manifest, path);) {
+        if (path.rfind(folder, 0) != 0 || path.size() < 9) continue;
+        talks.push_back(std::stoi(path.substr(path.size() - 9, 5)));
+        // The loader reads each line of the file into a buffer of its own
+        // size: a longer line is cut short.
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
+        const std::string file(bytes.begin(), bytes.end());
+        for (size_t from = 0, end; from < file.size(); from = end + 1) {
+            end = std::min(file.find('\n', from), file.size());
+            std::string line = file.substr(from, end - from);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            EXPECT_LT(line.size(), size_t(kTalkLineSize)) << path << ": " << line;
+        }
+    }
     EXPECT_GT(talks.size(), 20u) << "the demo's talk texts were not found";
     for (const char* player : {"Al", "Rowan", "Maximilian"}) {
         std::snprintf(Progress.playerName, sizeof Progress.playerName, "%s", player);
@@ -174,6 +202,37 @@ TEST(DemoTexts, EveryItemAPlayerCanReceiveHasANameAndADescription) {
     SetGameFolder(previous);
     TakeLogLines();
     SetLogEcho(true);
+}
+
+// The item screen draws the description of the item under the cursor in its
+// bottom box (medium font, from x 10 to 368, the first line at y 290 of the
+// box's 276-360), breaking a line wherever the next character would not fit,
+// inside a word or not. Every description of the demo fits in three lines
+// with a margin below them, and no break cuts a word or starts a line with a
+// space.
+TEST(DemoTexts, EveryItemDescriptionFitsTheItemScreensBoxWithNoWordCut) {
+    const DemoFolderInUse demo;
+    SetUpMessageWindow();  // the fonts
+    static ItemTable items;
+    LoadItemTable(items);
+    FontInfo font{};
+    ASSERT_EQ(GetFontInfo(GetMediumFont(0), &font), 0);
+    const int lineHeight = font.size;
+    static TextLines lines;
+    int described = 0;
+    for (int item = 1; item < kItemCount; ++item) {
+        const std::string name = TableStringAt(items.names, uint16_t(item));
+        const char* description = TableStringAt(items.descriptions, uint16_t(item));
+        if (std::strcmp(description, "-") == 0) continue;
+        ++described;
+        SplitTextLines(description, GetMediumFont(0), 368 - 10, 1.0, lines);
+        EXPECT_LE(290 + lines.count * lineHeight, 360 - 14) << name << ": " << lines.count << " lines";
+        for (int i = 0; i + 1 < lines.count; ++i) {
+            const std::string fault = BadWrap(lines.line[i], lines.line[i + 1]);
+            EXPECT_EQ(fault, "") << name << " (" << item << ")";
+        }
+    }
+    EXPECT_GT(described, 10) << "the demo's item descriptions were not found";
 }
 
 }  // namespace

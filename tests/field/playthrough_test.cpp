@@ -249,8 +249,9 @@ TEST_F(NewGame, LosingToTheRoadsTrainerReturnsThePlayerToTheVillageRespawnPoint)
 
 // Mira beaten: her words after a win follow the battle, she is marked
 // beaten, and from then on she stops nobody; talked to, she says those words
-// again without a battle. (The scripted player only ever uses its first
-// skill and never switches: its one doll is a trained one.)
+// again without a battle, and the player walks on north to the road's end.
+// (The scripted player only ever uses its first skill and never switches: its
+// one doll is a trained one.)
 TEST_F(NewGame, BeatingTheRoadsTrainerBringsHerWordsAfterAWinAndNoSecondBattle) {
     PuppetRecord trained;
     MakePuppet(0, &trained, 1, 12);
@@ -277,6 +278,13 @@ TEST_F(NewGame, BeatingTheRoadsTrainerBringsHerWordsAfterAWinAndNoSecondBattle) 
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
     EXPECT_NE(CurrentScene, BattleScene);
     EXPECT_EQ(GetBattleState().lastBattleResult, 1);
+    // On through the gap she watched: the road ends in the trees two rows
+    // north of it (as Young Bren says), on this map.
+    PlayerMoveState.repelSteps = 500;
+    Walk(KeyUp, [] { return PlayerMoveState.y < 2 || CurrentMap != 24; }, 240);
+    EXPECT_EQ(PlayerMoveState.y, 2) << "the road's north end";
+    EXPECT_EQ(CurrentMap, 24);
+    EXPECT_TRUE(FieldIdle()) << "nothing stops the player past her";
 }
 
 // The ways through the row of trees that crosses Mistral Road north of the

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,25 @@ const char* const kLocationNames[] = {
 };
 static_assert(std::size(kLocationNames) == kMapLocationCount);
 
+// The item screen draws a description in a box 44 characters wide (its
+// medium font is 8 pixels a character, the box 358 pixels) and starts a new
+// line wherever the next character would not fit, inside a word or not; the
+// text's own line breaks (\n) are not drawn. So each line of a description
+// but its last is padded with spaces to the box's width: the box then breaks
+// the text where its \n does.
+std::string BoxedDescription(const std::string& text) {
+    constexpr size_t kBoxColumns = 44;
+    std::string boxed;
+    size_t from = 0;
+    for (size_t end; (end = text.find("\\n", from)) != std::string::npos; from = end + 2) {
+        std::string line = text.substr(from, end - from);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.size() > kBoxColumns) throw std::runtime_error("too long for the item screen's box: " + line);
+        boxed += line + std::string(kBoxColumns - line.size(), ' ') + "\\n";
+    }
+    return boxed + text.substr(from);
+}
+
 std::string ItemCsv() {
     struct Named {
         int id;
@@ -248,10 +268,20 @@ std::string ItemCsv() {
         // Dropped by wild dolls; nothing uses them.
         {513, "Dull Orb", 300, "A dull orb. It has lost \\nwhatever power it had."},
         {514, "Cracked Orb", 300, "A cracked orb. It has lost \\nwhatever power it had."},
-        {531, "Seal Tag", 200, "Seals a wild puppet."},
-        {532, "Great Seal Tag", 600, "Seals better than a Seal Tag."},
-        {533, "Ultra Seal Tag", 1200, "Seals better still."},
-        {534, "Master Seal Tag", 0, "Never fails to seal."},
+        // A seal holds for 3 to 5 turns (the Master Seal Tag's all battle
+        // long), and only a puppet defeated while it holds is caught.
+        {531, "Seal Tag", 200,
+         "Seals a wild puppet for 3 to 5 turns. \\nDefeat it before the seal wears off to \\n"
+         "catch it: wear it down first, then seal it."},
+        {532, "Great Seal Tag", 600,
+         "Seals a wild puppet more surely than a \\nSeal Tag, for 3 to 5 turns: defeat it \\n"
+         "before the seal wears off to catch it."},
+        {533, "Ultra Seal Tag", 1200,
+         "Seals more surely still, for 3 to 5 \\nturns: defeat the puppet before the seal \\n"
+         "wears off to catch it."},
+        {534, "Master Seal Tag", 0,
+         "Never fails to seal, and the seal holds \\nall battle long: defeat the sealed \\n"
+         "puppet to catch it."},
         {577, "Travel Charm", 0, "A keepsake."},
     };
     std::string csv = "id,name,price,pocket,B,C,E,D,F,skill,H,description\r\n";
@@ -262,7 +292,7 @@ std::string ItemCsv() {
         std::string name = id == 0 ? "None" : "Item" + std::to_string(id), description = "-";
         int price = 0;
         for (const Named& n : kNamed)
-            if (n.id == id) name = n.name, description = n.description, price = n.price;
+            if (n.id == id) name = n.name, description = BoxedDescription(n.description), price = n.price;
         // Flags B, C, E, D in file order; F, the card's skill and H follow.
         // Demo values: B (Use in battle) on the items a battle carries out
         // (the sealing items and the escape item) and those a doll is healed

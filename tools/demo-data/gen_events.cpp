@@ -131,8 +131,16 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 21, "\r\n0\r\nThe bag has no room for \\t.");
     WriteTalk(out, 30, "\r\n0\r\nIs this you?");
     WriteTalk(out, 43, "\r\n0\r\nWelcome to the world of puppets.");
-    WriteTalk(out, 44, "Old Bren\r\n1_1\r\nLook after that puppet, \\p.\\nThe grass west of the path is wild.");
-    WriteTalk(out, 48, "Young Bren\r\n3_0\r\nMistral Road is east along the path.\\nMira watches the only way north: you'll\\nhave to beat her to get by!");
+    // The welcome after the first bag: a second page, Old Bren serious, on
+    // how a seal is used (it holds a few turns only, so the doll is worn
+    // down first and defeated while sealed).
+    WriteTalk(out, 44,
+              "Old Bren\r\n1_1\r\nLook after that puppet, \\p.\\nThe grass west of the path is wild.\\b\r\n"
+              "\\x0\r\nSeal Tags catch wild puppets, but a seal\r\n"
+              "holds for a few turns only. Wear one down,\r\nseal it, then defeat it while it's sealed!");
+    // Mistral Road ends in the trees just north of the gap Mira watches.
+    WriteTalk(out, 48, "Young Bren\r\n3_0\r\nMistral Road is east along the path.\\nMira keeps watch where it ends, in the\\n"
+                       "woods up north. Beat her if you can!");
     WriteTalk(out, 46, "Villager\r\n0\r\nWhat a fine day for a walk.");
     // Three pages, each waiting for the button (\b): Old Bren smiling, then
     // serious, then his grandson, whose own picture slides in (\s).
