@@ -36,11 +36,16 @@ void Nickname(char* out, int size, const PuppetRecord& record) {
     FormatShownName(out, size, record.nickname, sizeof record.nickname, species);
 }
 
+PuppetRecord RecordAt(const BoxPlace& place) {
+    if (place.inBox) return Decode(*GetBoxPuppet(place.box, place.index % 30u));
+    PuppetRecord record;
+    DecodePartyPuppet(place.index % 6u, &record);
+    return record;
+}
+
 PuppetRecord RecordUnderCursor() {
     if (b.sideFlag) return Decode(BoxViewSlots[(b.gridRow * 6 + b.gridColumn) % 30].stored);
-    PuppetRecord record;
-    DecodePartyPuppet(uint32_t(b.partyCursor), &record);
-    return record;
+    return RecordAt(BoxPlace{0, 0, uint8_t(b.partyCursor)});
 }
 
 int Font() { return b.font > 0 ? b.font : GetSmallFont(0); }
@@ -69,10 +74,12 @@ void DrawIcons(int itemAlpha) {
     }
 }
 
+// The shown doll, which a step of the cursor changes only once its pictures
+// are loaded: the carried doll, or the doll where it was selected.
 void DrawPanel() {
     if (b.shownSpecies == 0 || b.shownSpecies >= 512) return;
     PuppetRecord record = b.carrying && b.carryMode == BoxCarryDolls ? Decode(CarriedPuppets[0].stored)
-                                                                      : RecordUnderCursor();
+                                                                      : RecordAt(b.shownPlace);
     if (record.species == 0) return;
     const int picture = DollPictureCache.handles[record.species][record.costume & 3][8];
     DrawImage(int(b.panelOffset[1]) + 300, 40, picture, 1);
