@@ -139,16 +139,15 @@ void DrawPuppetBox() {
     ClearDrawTarget();
     DrawImage(0, 0, img.back1, 1);
     DrawImage(117 + 58 * b.carryMode, 9, img.sModeCsr, 1);
-    for (int k = 0; k < 3; ++k) DrawImage(int(b.slide) + 234 * k - 234, 108, img.base, 1);
-    if (b.shownBox == 50)
-        for (int row = 0; row < 5; ++row) DrawImage(int(b.slide) + 222, 40 * row + 114, img.battleBox, 1);
     char name[40];
     FormatBoxName(name, sizeof name, b.shownBox);
     DrawTextCentered(119, Font(), name, 96, black);
     DrawImage(31, 95, img.boxCsr[0], 1);
     DrawImage(198, 95, img.boxCsr[1], 1);
+    for (int k = 0; k < 3; ++k) DrawImage(int(b.slide) + 234 * k - 234, 108, img.base, 1);
+    if (b.shownBox == 50)
+        for (int row = 0; row < 5; ++row) DrawImage(int(b.slide) + 222, 40 * row + 114, img.battleBox, 1);
     DrawIcons(b.carryMode == BoxCarryItems ? 128 : 255);
-    DrawPanel();
     if (b.carrying) {
         if (b.carryMode == BoxCarryItems) {
             // A cancelled item flies back instead.
@@ -167,6 +166,7 @@ void DrawPuppetBox() {
     if (b.state == BoxFlight && b.flightPicture != 0)
         DrawImage(int(b.flightX), int(b.flightY),
                   b.carryMode == BoxCarryItems ? CommonImages.itemIcon : GetDollIconHandle(b.flightPicture), 1);
+    DrawPanel();
     DrawCommandMenu();
     DrawImageStretched(2, 327, 477, 358, img.messageBox, 1);
     char help[128];

@@ -260,12 +260,12 @@ void ModelBoxFrame(const PuppetBoxStateRecord& m, const PuppetRecord* shown, int
     ClearDrawTarget();
     DrawImage(0, 0, img.back1, 1);
     DrawImage(117 + 58 * m.carryMode, 9, img.sModeCsr, 1);
-    for (int k = 0; k < 3; ++k) DrawImage(int(m.slide) + 234 * k - 234, 108, img.base, 1);
     char name[40];
     FormatBoxName(name, sizeof name, m.shownBox);
     DrawTextCentered(119, font, name, 96, black);
     DrawImage(31, 95, img.boxCsr[0], 1);
     DrawImage(198, 95, img.boxCsr[1], 1);
+    for (int k = 0; k < 3; ++k) DrawImage(int(m.slide) + 234 * k - 234, 108, img.base, 1);
     SetBlendMode(kBlendAlpha, m.carryMode == BoxCarryItems ? 128 : 255);
     for (int i = 0; i < 6; ++i) DrawImage(int(36 * i + 4 + m.partyOffset[i]), 45, GetDollIconHandle(m.partySpecies[i]), 1);
     for (int k = 0; k < 3; ++k)
@@ -283,6 +283,7 @@ void ModelBoxFrame(const PuppetBoxStateRecord& m, const PuppetRecord* shown, int
         if (record.species != 0 && record.heldItem != 0)
             DrawImage(int(m.slide) + 36 * (j % 6) + 32, 40 * (j / 6) + 144, CommonImages.itemIcon, 1);
     }
+    DrawImage(int(m.cursorX) - 12, int(m.cursorY) - 28, img.cursor1, 1);
     if (shown != nullptr && shown->species != 0) {
         DrawImage(int(m.panelOffset[1]) + 300, 40, picture, 1);
         char text[64];
@@ -302,7 +303,6 @@ void ModelBoxFrame(const PuppetBoxStateRecord& m, const PuppetRecord* shown, int
         DrawText(250, 285, TableStringAt(GetAbilityTable().names, GetPuppetAbility(*shown)), black, font);
         DrawText(250, 305, TableStringAt(GetItemTable().names, shown->heldItem), black, font);
     }
-    DrawImage(int(m.cursorX) - 12, int(m.cursorY) - 28, img.cursor1, 1);
     if (m.state == BoxCommandMenu) {
         DrawImage(int(m.panelOffset[0]) + 360, 120, m.carryMode == BoxCarryDolls ? img.commandMenu : img.commandMenu2, 1);
         DrawImage(int(m.panelOffset[0]) + 360, 128 + 20 * m.commandCursor, img.commandCsr, 1);
