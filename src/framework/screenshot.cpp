@@ -44,13 +44,14 @@ int TakeScreenshot() {
 void DrawGameScreenToWindow() {
     // A press is never lost to a frame that is not drawn: it is kept until the
     // next drawn frame (with half-rate drawing a press often begins on a
-    // skipped frame).
+    // skipped frame). A text field that has opened by then takes the key as
+    // typing, so the kept press is dropped.
     static bool screenshotPending = false;
     if (InputState.textInputLock == 0 && GetKeyCount(KeyP) == 1) screenshotPending = true;
     if ((GetWindowActiveFlag() != 1 && GetWindowModeFlag() != 1) || DrawFrameFlag != 1) return;
     if (screenshotPending) {
         screenshotPending = false;
-        TakeScreenshot();
+        if (InputState.textInputLock == 0) TakeScreenshot();
     }
     SetDrawTarget(kBackBuffer);
     ClearDrawTarget();

@@ -317,6 +317,7 @@ void FlightStep() {
         ReadBoxes();
         MakeLevel1Puppet(CarriedPuppets[0]);
         b.selectedSpecies = b.shownSpecies = SpeciesUnderCursor();
+        b.shownPlace = CursorPlace();
     } else {
         WriteItemMove();
         ReadBoxes();
@@ -779,6 +780,7 @@ void ShowSelectedDollStep() {
     if (b.selectedSpecies != 0) QueueDollImages(b.selectedSpecies);
     if (++b.stepFrames < kShowDollFrames) return;
     b.shownSpecies = b.selectedSpecies;
+    b.shownPlace = CursorPlace();
     b.state = BoxFadeIn;
 }
 
@@ -800,6 +802,8 @@ void SwitchBoxStep() {
     ReadBoxes();
     b.slide = 0;
     b.shownSpecies = b.selectedSpecies;
+    // Carrying, the selection stays the doll shown before.
+    if (!b.carrying) b.shownPlace = CursorPlace();
     b.state = b.area;
 }
 

@@ -56,6 +56,7 @@ struct PuppetBoxStateRecord {
     uint8_t groupOrigin[30];  // origin index of each carried doll of a group
     uint8_t carriedCount;
     uint16_t selectedSpecies, shownSpecies;
+    BoxPlace shownPlace;      // where the shown doll stands (the panel reads it there)
     uint16_t partySpecies[6];
     uint16_t boxSpecies[3][30];  // previous, shown and next box
     uint8_t checkMarks[30];

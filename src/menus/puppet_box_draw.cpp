@@ -36,11 +36,16 @@ void Nickname(char* out, int size, const PuppetRecord& record) {
     FormatShownName(out, size, record.nickname, sizeof record.nickname, species);
 }
 
+PuppetRecord RecordAt(const BoxPlace& place) {
+    if (place.inBox) return Decode(*GetBoxPuppet(place.box, place.index % 30u));
+    PuppetRecord record;
+    DecodePartyPuppet(place.index % 6u, &record);
+    return record;
+}
+
 PuppetRecord RecordUnderCursor() {
     if (b.sideFlag) return Decode(BoxViewSlots[(b.gridRow * 6 + b.gridColumn) % 30].stored);
-    PuppetRecord record;
-    DecodePartyPuppet(uint32_t(b.partyCursor), &record);
-    return record;
+    return RecordAt(BoxPlace{0, 0, uint8_t(b.partyCursor)});
 }
 
 int Font() { return b.font > 0 ? b.font : GetSmallFont(0); }
@@ -69,10 +74,12 @@ void DrawIcons(int itemAlpha) {
     }
 }
 
+// The shown doll, which a step of the cursor changes only once its pictures
+// are loaded: the carried doll, or the doll where it was selected.
 void DrawPanel() {
     if (b.shownSpecies == 0 || b.shownSpecies >= 512) return;
     PuppetRecord record = b.carrying && b.carryMode == BoxCarryDolls ? Decode(CarriedPuppets[0].stored)
-                                                                      : RecordUnderCursor();
+                                                                      : RecordAt(b.shownPlace);
     if (record.species == 0) return;
     const int picture = DollPictureCache.handles[record.species][record.costume & 3][8];
     DrawImage(int(b.panelOffset[1]) + 300, 40, picture, 1);
@@ -132,16 +139,15 @@ void DrawPuppetBox() {
     ClearDrawTarget();
     DrawImage(0, 0, img.back1, 1);
     DrawImage(117 + 58 * b.carryMode, 9, img.sModeCsr, 1);
-    for (int k = 0; k < 3; ++k) DrawImage(int(b.slide) + 234 * k - 234, 108, img.base, 1);
-    if (b.shownBox == 50)
-        for (int row = 0; row < 5; ++row) DrawImage(int(b.slide) + 222, 40 * row + 114, img.battleBox, 1);
     char name[40];
     FormatBoxName(name, sizeof name, b.shownBox);
     DrawTextCentered(119, Font(), name, 96, black);
     DrawImage(31, 95, img.boxCsr[0], 1);
     DrawImage(198, 95, img.boxCsr[1], 1);
+    for (int k = 0; k < 3; ++k) DrawImage(int(b.slide) + 234 * k - 234, 108, img.base, 1);
+    if (b.shownBox == 50)
+        for (int row = 0; row < 5; ++row) DrawImage(int(b.slide) + 222, 40 * row + 114, img.battleBox, 1);
     DrawIcons(b.carryMode == BoxCarryItems ? 128 : 255);
-    DrawPanel();
     if (b.carrying) {
         if (b.carryMode == BoxCarryItems) {
             // A cancelled item flies back instead.
@@ -160,6 +166,7 @@ void DrawPuppetBox() {
     if (b.state == BoxFlight && b.flightPicture != 0)
         DrawImage(int(b.flightX), int(b.flightY),
                   b.carryMode == BoxCarryItems ? CommonImages.itemIcon : GetDollIconHandle(b.flightPicture), 1);
+    DrawPanel();
     DrawCommandMenu();
     DrawImageStretched(2, 327, 477, 358, img.messageBox, 1);
     char help[128];

@@ -340,11 +340,15 @@ void DrawDoubled(int x, int y, int image, int transparent) {
     DrawImageScaled(x, y, image, 2.0f, transparent);
 }
 
+void DrawTextCentredDoubled(int x, int y, const char* text, int font, uint32_t colour) {
+    const int w = GetTextWidth(text, int(std::strlen(text)), font);
+    DrawTextScaled(x - 2 * (w / 2), y, 2.0, 2.0, text, colour, font);
+}
+
 void DrawNumberCentred(int x, int y, int32_t value, int font, uint32_t colour) {
     char digits[32];
     FormatFullWidthNumber(digits, sizeof digits, value, 1);
-    const int w = GetTextWidth(digits, int(std::strlen(digits)), font);
-    DrawTextScaled(x - 2 * (w / 2), y, 2.0, 2.0, digits, colour, font);
+    DrawTextCentredDoubled(x, y, digits, font, colour);
 }
 
 namespace {

@@ -203,6 +203,8 @@ void OpenReinforceMenuPage();
 void ComputeReinforceRefusals();
 // Colour of a skill category's texts.
 uint32_t SkillCategoryColour(uint8_t category);
+// A text centred on x at double size: drawn at x - 2 * (its width / 2).
+void DrawTextCentredDoubled(int x, int y, const char* text, int font, uint32_t colour);
 // A full-width number centred on x (drawn at double size).
 void DrawNumberCentred(int x, int y, int32_t value, int font, uint32_t colour);
 // A picture at twice its size, top-left at (x, y).

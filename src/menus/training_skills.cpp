@@ -335,6 +335,9 @@ void SkillListPageInput() {
     case SkillListAsking:
         switch (StepYesNo(r.yesNo)) {
         case YesNoYes:
+            // The box stays up through the fade to black; the slot page
+            // hides it as it opens.
+            r.yesNo.shown = 1;
             ReinforcePendingSkill = r.listSkills[r.listCursor];
             r.listSubState = SkillListOpeningSlots;
             FadeReinforceTo(ReinforceLevelListPage);
@@ -477,7 +480,7 @@ void DrawSkillSlotPage() {
             DrawImageScaled(538, 120, img.skill2Info, 2.0f, 0);
             DrawImageScaled(554, 128, img.skill2InfoHead, 2.0f, 0);
             drawName(skill);
-            DrawTextScaled(904, 176, 2.0, 2.0, "-", black, GetMediumFont(-2));
+            DrawTextCentredDoubled(904, 176, "-", GetMediumFont(-2), black);
             DrawSkillPanel(skill, kSlotPanel);
         }
     } else if (pending != 0) {
@@ -488,7 +491,7 @@ void DrawSkillSlotPage() {
                 r.listCursor >= 0 && r.listCursor < kSkillListSize ? r.learnLevels[r.listCursor] : 1;
             DrawNumberCentred(904, 176, SkillLearnCost(GetSkillData(pending), learnLevel), GetMediumFont(-2), black);
         } else {
-            DrawTextScaled(904, 176, 2.0, 2.0, "-", black, GetMediumFont(-2));
+            DrawTextCentredDoubled(904, 176, "-", GetMediumFont(-2), black);
         }
         DrawSkillPanel(pending, kSlotPanel);
     }

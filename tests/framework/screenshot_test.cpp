@@ -95,6 +95,31 @@ TEST_F(Screenshots, APressBeginningOnASkippedFrameIsTakenOnTheNextDrawnFrame) {
     HalfRate = 0;
 }
 
+// A press kept from a skipped frame is typing when a text field has opened
+// by the next drawn frame: no picture then, nor later once the field closes.
+// The drawn frames present MainScreen as ever.
+TEST_F(Screenshots, APressKeptFromASkippedFrameIsDroppedWhenTypingHasBegun) {
+    HalfRate = 1;
+    const auto paced = [this](bool pDown) {
+        Frame(pDown);
+        PaceFrame();
+    };
+    while (DrawFrameFlag == 1) paced(false);
+    paced(true);  // skipped, the lock still clear: the press is kept
+    ASSERT_EQ(DrawFrameFlag, 1);
+    InputState.textInputLock = 1;
+    paced(false);
+    const std::vector<DrawCommand>& trace = GetDrawTrace();
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace[0].kind, DrawKind::Clear);
+    EXPECT_EQ(trace[1].image, MainScreen);
+    EXPECT_FALSE(GameFileExists(Shot(0)));
+    InputState.textInputLock = 0;
+    for (int i = 0; i < 4; ++i) paced(false);
+    EXPECT_FALSE(GameFileExists(Shot(0)));
+    HalfRate = 0;
+}
+
 TEST_F(Screenshots, MainScreenIsPresentedAboutTheCentreWithThePresentScale) {
     PresentScale = {1.0f, 0.5f};
     Frame(false);

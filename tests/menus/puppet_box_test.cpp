@@ -1,15 +1,22 @@
 // The puppet box driven by scripted presses: the records after each flight,
 // refusals that change nothing, marked groups, the caught bits and HP at
 // opening, the box name and the box remembered when the screen leaves.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "battle_scene/doll_pictures.h"
 #include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
+#include "data/tables.h"
+#include "draw_compare.h"
+#include "framework/fonts.h"
+#include "framework/startup.h"
+#include "framework/text_draw.h"
 #include "framework/input_counters.h"
 #include "framework/scenes.h"
 #include "menu_fixture.h"
@@ -19,7 +26,10 @@
 #include "menus/text_input.h"
 #include "support/scene_frames.h"
 #include "support/pixels.h"
+#include "platform/draw.h"
+#include "platform/image.h"
 #include "platform/input.h"
+#include "platform/text.h"
 #include "platform/sdl_events.h"
 #include "platform/text_input.h"
 
@@ -232,6 +242,205 @@ TEST_F(PuppetBoxPictures, ThePartyRowSlidesOverTheGapDuringTheFlight) {
         KeepScreenshotIfAsked(std::string("box_slid_") + char('0' + c.slides));
         TearDown();
     }
+}
+
+// The box's frame as its layout describes it, from a copy of the screen's
+// record, with the panel of `shown`: the doll whose picture the steps have
+// shown (null: none), its large picture `picture`.
+void ModelBoxFrame(const PuppetBoxStateRecord& m, const PuppetRecord* shown, int picture) {
+    const PuppetBoxImagesRecord& img = PuppetBoxImages;
+    const uint32_t black = MakeColor(0, 0, 0);
+    const int font = m.font;
+    auto decode = [](const StoredPuppet& stored) {
+        PuppetRecord record;
+        DecodePuppetRecord(&stored, &record);
+        return record;
+    };
+    SetDrawTarget(HalfScreen);
+    ClearDrawTarget();
+    DrawImage(0, 0, img.back1, 1);
+    DrawImage(117 + 58 * m.carryMode, 9, img.sModeCsr, 1);
+    char name[40];
+    FormatBoxName(name, sizeof name, m.shownBox);
+    DrawTextCentered(119, font, name, 96, black);
+    DrawImage(31, 95, img.boxCsr[0], 1);
+    DrawImage(198, 95, img.boxCsr[1], 1);
+    for (int k = 0; k < 3; ++k) DrawImage(int(m.slide) + 234 * k - 234, 108, img.base, 1);
+    SetBlendMode(kBlendAlpha, m.carryMode == BoxCarryItems ? 128 : 255);
+    for (int i = 0; i < 6; ++i) DrawImage(int(36 * i + 4 + m.partyOffset[i]), 45, GetDollIconHandle(m.partySpecies[i]), 1);
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 30; ++j)
+            DrawImage(int(m.slide) + 36 * (j % 6) + 234 * k - 230, 40 * (j / 6) + 114,
+                      GetDollIconHandle(m.boxSpecies[k][j]), 1);
+    SetBlendMode(kBlendAlpha, 255);
+    for (int i = 0; i < 6; ++i) {
+        const PuppetRecord record = InParty(i);
+        if (record.species != 0 && record.heldItem != 0)
+            DrawImage(int(36 * i + 32 + m.partyOffset[i]), 75, CommonImages.itemIcon, 1);
+    }
+    for (int j = 0; j < 30; ++j) {
+        const PuppetRecord record = decode(BoxViewSlots[j].stored);
+        if (record.species != 0 && record.heldItem != 0)
+            DrawImage(int(m.slide) + 36 * (j % 6) + 32, 40 * (j / 6) + 144, CommonImages.itemIcon, 1);
+    }
+    DrawImage(int(m.cursorX) - 12, int(m.cursorY) - 28, img.cursor1, 1);
+    if (shown != nullptr && shown->species != 0) {
+        DrawImage(int(m.panelOffset[1]) + 300, 40, picture, 1);
+        char text[64];
+        char species[33] = {};
+        std::memcpy(species, GetDollSpecies(shown->species).name, 32);
+        FormatShownName(text, sizeof text, shown->nickname, sizeof shown->nickname, species);
+        DrawText(250, 196, text, black, GetMediumFont(0));
+        DrawText(250, 216, "Lv.", black, GetMediumFont(0));
+        std::snprintf(text, sizeof text, "%d", GetPuppetLevel(*shown));
+        DrawText(280, 216, text, black, GetMediumFont(0));
+        const DollStyle& style = GetPuppetStyle(*shown);
+        DrawImage(250, 240, CommonImages.elements[style.type1 % 18], 1);
+        if (style.type2 != 0) DrawImage(286, 240, CommonImages.elements[style.type2 % 18], 1);
+        static const char* const kMarks[6] = {"No Mark", "Red Mark", "Blue Mark", "Black Mark", "White Mark",
+                                              "Green Mark"};
+        DrawText(325, 265, kMarks[shown->mark < 6 ? shown->mark : 0], black, font);
+        DrawText(250, 285, TableStringAt(GetAbilityTable().names, GetPuppetAbility(*shown)), black, font);
+        DrawText(250, 305, TableStringAt(GetItemTable().names, shown->heldItem), black, font);
+    }
+    if (m.state == BoxCommandMenu) {
+        DrawImage(int(m.panelOffset[0]) + 360, 120, m.carryMode == BoxCarryDolls ? img.commandMenu : img.commandMenu2, 1);
+        DrawImage(int(m.panelOffset[0]) + 360, 128 + 20 * m.commandCursor, img.commandCsr, 1);
+    }
+    DrawImageStretched(2, 327, 477, 358, img.messageBox, 1);
+    char help[128];
+    FormatBoxHelp(help, sizeof help);
+    DrawTextCentered(240, font, help, 336, black);
+    SetDrawTarget(MainScreen);
+    DrawImageStretched(0, 0, 960, 720, HalfScreen, 0);
+    if (m.fadeAlpha > 0) {
+        FillImage(FadeOverlay, 0, 0, 0, 255);
+        SetBlendMode(kBlendAlpha, m.fadeAlpha);
+        DrawImage(0, 0, FadeOverlay, 0);
+        SetBlendMode(kBlendAlpha, 255);
+    }
+}
+
+// Every frame of two visits (cursor steps over dolls, onto an empty slot,
+// onto the party row, a box switch there and back, the command menu) held
+// against the layout. The panel is the shown doll's: a step shows the doll
+// it reaches only when its nine frames are over, so until then the panel
+// still shows the doll before, and a step onto an empty slot keeps the doll
+// before until the panel goes.
+TEST_F(PuppetBoxFlows, EveryFrameShowsThePanelOfTheShownDoll) {
+    LoadSharedPictures();
+    uint8_t flags[512][4];  // the doll sheets' load flags, put back at the end
+    std::memcpy(flags, DollPictureCache.loadFlags, sizeof flags);
+    ASSERT_EQ(LoadDollImageFlags(), 0);
+    SetBoxPuppet(1, 8, BoxDoll(8, 65));
+    BoxPlace shownAt{};  // where the shown doll stood when it was shown
+    bool shownAny = false, checking = false;
+    int framesWithPreviousDoll = 0, compared = 0, framesWithPicture = 0;
+    // The shown doll's large picture as the frame drew it: the sheets are
+    // queued and released after the screen's step, so the frame draws the
+    // pictures there were before it.
+    static int32_t picturesBefore[512][4];
+    auto check = [&](PuppetBoxStep before, const char* where) {
+        const PuppetBoxStateRecord m = PuppetBox;
+        const bool stepEnded = (before == BoxShowDoll && m.state != BoxShowDoll) ||
+                               (before == BoxSwitch && m.state != BoxSwitch);
+        if (stepEnded) {
+            shownAt = m.sideFlag ? BoxPlace{1, m.shownBox, uint8_t(m.gridRow * 6 + m.gridColumn)}
+                                 : BoxPlace{0, 0, uint8_t(m.partyCursor)};
+            shownAny = true;
+        }
+        if (!checking) return;
+        std::vector<DrawCommand> drawn = GetDrawTrace();
+        if (before < BoxFadeIn || before > BoxFadeOut) {  // set-up, loading, leaving: nothing drawn
+            EXPECT_TRUE(drawn.empty()) << where << ", state " << int(before);
+            return;
+        }
+        PuppetRecord shown{};
+        if (shownAny) {
+            if (shownAt.inBox) DecodePuppetRecord(GetBoxPuppet(shownAt.box, shownAt.index), &shown);
+            else shown = InParty(shownAt.index);
+        }
+        if (m.state == BoxShowDoll && shown.species != 0) {
+            const PuppetRecord here =
+                m.sideFlag ? InBox(m.shownBox, m.gridRow * 6 + m.gridColumn) : InParty(m.partyCursor);
+            framesWithPreviousDoll += std::memcmp(&here, &shown, sizeof here) != 0;
+        }
+        const int picture = picturesBefore[shown.species][shown.costume & 3];
+        framesWithPicture += picture > 0;
+        if (picture > 0 && !IsImageValid(picture)) {
+            // Released after the step (it left the doll): the model cannot
+            // draw it again, so it is checked here and taken out.
+            const auto it = std::find_if(drawn.begin(), drawn.end(), [&](const DrawCommand& c) { return c.image == picture; });
+            ASSERT_NE(it, drawn.end()) << where;
+            EXPECT_EQ(it->x[0], m.panelOffset[1] + 300) << where;
+            EXPECT_EQ(it->y[0], 40.0f) << where;
+            drawn.erase(it);
+        }
+        const std::vector<DrawCommand> model =
+            ModelDrawList([&] { ModelBoxFrame(m, shownAny ? &shown : nullptr, picture); });
+        ++compared;
+        EXPECT_EQ(DrawListDifference(drawn, model), "") << where << ", state " << int(m.state);
+    };
+    int warmFont = 0;
+    auto frame = [&](const char* where) {
+        const PuppetBoxStep before = PuppetBox.state;
+        for (int species = 0; species < 512; ++species)
+            for (int style = 0; style < 4; ++style) picturesBefore[species][style] = DollPictureCache.handles[species][style][8];
+        Frames(1);
+        // The screen makes its font at each opening: every letter it may
+        // draw goes into the font's pages before the first drawn frame (a
+        // page that takes a new letter gets new pictures, so letters drawn
+        // before it on that frame would name pictures gone since).
+        if (PuppetBox.state == BoxLoad && PuppetBox.font > 0 && warmFont != PuppetBox.font) {
+            warmFont = PuppetBox.font;
+            char letters[96] = {};
+            for (int c = 0x20; c < 0x7F; ++c) letters[c - 0x20] = char(c);
+            ModelDrawList([&] { DrawText(0, 0, letters, MakeColor(0, 0, 0), warmFont); });
+        }
+        check(before, where);
+    };
+    auto here = [] { return CurrentScene == PuppetBoxScene; };
+    auto step = [&](Button button, const char* where) {
+        SetScriptedKey(LiveKeyConfig.keyCodes[button], true);
+        frame(where);
+        SetScriptedKey(LiveKeyConfig.keyCodes[button], false);
+        frame(where);
+        for (int i = 0; i < 200 && here() && !TakingInput(); ++i) frame(where);
+        for (int i = 0; i < 13 && here(); ++i) frame(where);
+    };
+    auto play = [&] {
+        for (int visit = 0; visit < 2; ++visit) {
+            shownAny = false;
+            OpenPuppetBox();
+            CurrentScene = PuppetBoxScene;
+            for (int i = 0; i < 200 && !TakingInput(); ++i) frame("opening");
+            // Box 0: 4 at slot 0, 5 at 1, nothing at 2, 6 at 3, 7 at 8.
+            for (Button b : {ButtonRight, ButtonRight, ButtonRight, ButtonDown, ButtonLeft}) step(b, "the grid");
+            step(ButtonPageDown, "box 1");
+            step(ButtonPageUp, "box 0 again");
+            step(ButtonUp, "row 0");
+            step(ButtonUp, "the name bar");
+            step(ButtonUp, "the party row");
+            step(ButtonLeft, "the party row");  // place 1 of the party 1, 2, 3
+            ASSERT_EQ(PuppetBox.partyCursor, 1);
+            step(ButtonConfirm, "the command menu");
+            ASSERT_EQ(PuppetBox.state, BoxCommandMenu);
+            step(ButtonCancel, "out of the command menu");
+            step(ButtonCancel, "leaving");
+            ASSERT_NE(CurrentScene, PuppetBoxScene);
+        }
+    };
+    // Played twice: the first time puts every letter into the font's pages
+    // (a page that takes a new letter gets new pictures, so letters drawn
+    // before it on that frame name pictures gone since); the second is
+    // checked.
+    play();
+    checking = true;
+    play();
+    EXPECT_GT(compared, 300);
+    EXPECT_GT(framesWithPreviousDoll, 40);  // the steps between two different dolls
+    EXPECT_GT(framesWithPicture, 100);
+    std::memcpy(DollPictureCache.loadFlags, flags, sizeof flags);
 }
 
 TEST_F(PuppetBoxFlows, ADollFromTheBoxArrivesInThePartyWithFullHpAndSp) {

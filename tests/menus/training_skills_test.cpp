@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "data/tables.h"
+#include "draw_compare.h"
 #include "training_fixture.h"
+#include "training_model.h"
 
 namespace {
 
@@ -313,6 +315,98 @@ TEST_F(TrainingSkills, ACardUseAfterAVisitLeftThroughReturnStartsOnTheRows) {
     EXPECT_EQ(Reinforce.onReturn, 0);
     Step({ButtonDown, ButtonDown, ButtonConfirm, ButtonConfirm});
     EXPECT_EQ(SkillsOf(Party(1)), (std::vector<int>{1, 5, 3, 0}));
+}
+
+// Every frame of the skill pages held against their layout, the yes/no box
+// as the steps leave it: a yes on the list keeps the box through the fade
+// to black (the slot page hides it as it opens); an answer on the slot page
+// hides it at once. The price on the slot page is centred on x = 904, a
+// number or, from the card list, "-".
+TEST_F(TrainingSkills, EveryFrameOfTheSkillPagesDrawsItsLayoutWithTheBoxWhereTheStepsLeaveIt) {
+    bool boxShown = false;  // the box as the steps leave it
+    int framesWithBox = 0, compared = 0;
+    bool checking = false;
+    auto check = [&](const char* where) {
+        if (!checking) return;
+        const std::vector<DrawCommand> drawn = GetDrawTrace();
+        ReinforceStateRecord m = Reinforce;
+        // Shown by the steps that ask; hidden by an answer, except a yes on
+        // the list, which leaves it to the slot page's opening.
+        const bool yesOnList = m.drawPage == ReinforceLevelListPage && m.listSubState == SkillListOpeningSlots;
+        boxShown = m.yesNo.shown || (boxShown && yesOnList);
+        if (m.state == ReinforceSetUp || m.state == ReinforceLoad) {  // the screen left: nothing drawn
+            EXPECT_TRUE(drawn.empty()) << where;
+            return;
+        }
+        if (m.drawPage != ReinforceLevelListPage && m.drawPage != ReinforceSlotPage) return;
+        m.yesNo.shown = boxShown;
+        framesWithBox += boxShown && yesOnList;
+        ++compared;
+        const std::vector<DrawCommand> model =
+            ModelDrawList([&] { training_model::SkillFrame(m, ReinforcePendingSkill, GetButtonCount(ButtonMenu)); });
+        EXPECT_EQ(DrawListDifference(drawn, model), "") << where << ", state " << int(m.state) << ", fade "
+                                                      << m.fadeAlpha;
+    };
+    auto tap = [&](Button button, const char* where) {
+        SetScriptedKey(LiveKeyConfig.keyCodes[button], true);
+        Frames(1);
+        check(where);
+        SetScriptedKey(LiveKeyConfig.keyCodes[button], false);
+        for (int i = 0; i < 200 && CurrentScene == ReinforceScene; ++i) {
+            Frames(1);
+            check(where);
+            if (Settled()) break;
+        }
+    };
+    auto play = [&] {
+        framesWithBox = 0;
+        SetDoll(0, {1, 30, 0, 10, 0, {1, 0, 0, 0}});
+        for (int visit = 0; visit < 2; ++visit) {
+            Open(ReinforceFromMenu, 0);
+            tap(ButtonDown, "menu");
+            tap(ButtonConfirm, "the level-up list opens");
+            for (Button b : {ButtonDown, ButtonDown, ButtonDown, ButtonConfirm}) tap(b, "browsing");
+            tap(ButtonDown, "no");
+            tap(ButtonConfirm, "no answered");
+            tap(ButtonConfirm, "asking again");
+            tap(ButtonConfirm, "yes: the slot page opens");
+            tap(ButtonDown, "the empty row");
+            tap(ButtonConfirm, "asking on the slot page");
+            tap(ButtonCancel, "cancelled on the slot page");
+            tap(ButtonUp, "the first row");
+            SetScriptedKey(LiveKeyConfig.keyCodes[ButtonMenu], true);  // S held: the slot's skill
+            for (int i = 0; i < 3; ++i) {
+                Frames(1);
+                check("S held");
+            }
+            SetScriptedKey(LiveKeyConfig.keyCodes[ButtonMenu], false);
+            tap(ButtonConfirm, "asking on the slot page");
+            tap(ButtonConfirm, "yes on the slot page");
+            tap(ButtonConfirm, "back to the list");
+            tap(ButtonCancel, "to the menu");
+            tap(ButtonCancel, "leaving");
+            ASSERT_NE(CurrentScene, ReinforceScene);
+            SetDoll(0, {1, 30, 0, 10, 0, {1, 0, 0, 0}});
+        }
+        // The card use: the slot page straight away, its price "-".
+        SetDoll(1, {2, 20, 0, 30, 0, {1, 5, 0, 0}});
+        ReinforcePendingSkill = 3;
+        Open(ReinforceSkillCardUse, 1);
+        tap(ButtonDown, "card use");
+        tap(ButtonConfirm, "card use asking");
+        tap(ButtonConfirm, "card use: learned");
+        tap(ButtonConfirm, "card use: leaving");
+        ReinforcePendingSkill = 0;
+    };
+    // The whole play twice: the first time puts every letter into the font's
+    // pages (a page that takes a new letter gets new pictures, so letters
+    // drawn before it on that frame name pictures gone since); the second is
+    // checked.
+    play();
+    checking = true;
+    play();
+    EXPECT_EQ(framesWithBox, 2 * 12);  // the answer's frame and the 11 of the fade, each visit
+    EXPECT_GT(compared, 200);
 }
 
 TEST_F(TrainingSkills, CloseSkillGapClosesAGapAtTheFront) {
