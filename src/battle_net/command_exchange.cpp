@@ -391,6 +391,7 @@ void SetUpBattleSides() {
                     sizeof(Battler) - kBattlerLastingOffset);
         LoadActiveBattler(side);
         GetBattleSceneServices().ResetBattlerSprite(side.battler);
+        side.battler.spriteMode = PoseNormal;  // a side read from a replay stands too
         side.battler.onField = 0;
     }
     BattleSide& own = GetBattleSide(0);

@@ -272,7 +272,7 @@ void RunIntroPhase() {
     } else if (scene.introWait <= 90) {
         if (scene.trainerOverlay < 512) scene.trainerOverlay += 32;
     } else {
-        if (scene.slidePosition <= 3 * kIntroWidth) scene.slidePosition += kIntroSlide;
+        scene.slidePosition += kIntroSlide;
         if (scene.slidePosition > 2 * kIntroWidth && scene.slidePosition < 3 * kIntroWidth) {
             scene.slidePosition = 3 * kIntroWidth;
             scene.trainerIntroShown = 0;

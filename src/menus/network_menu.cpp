@@ -558,7 +558,7 @@ void NetworkSceneUpdate() {
         break;
     case NetStatePick:
         NetworkPickUpdate();
-        if (m.state == NetStatePick || m.state == NetStatePickFade) DrawNetworkPick();
+        DrawNetworkPick();
         break;
     case NetStatePickFade:
         NetworkPickFade();

@@ -82,6 +82,8 @@ static int PickPositionOf(const PickGridRecord& grid, int slot) {
 }
 
 PickGridAction PickGridInput(PickGridRecord& g, const StoredPuppet puppets[6]) {
+    // Taken from the picks the frame starts with: the OK button shows from the
+    // frame after the pick that allows it, and goes the frame after a removal.
     g.canConfirm = g.picked > 2 ? 1 : 0;
     if (g.onOk) {
         if (MenuCursorRepeat(ButtonDown)) {
@@ -144,7 +146,6 @@ PickGridAction PickGridInput(PickGridRecord& g, const StoredPuppet puppets[6]) {
         PlaySoundEffect(SoundConfirm);
         return PickGridStatus;
     }
-    g.canConfirm = g.picked > 2 ? 1 : 0;
     return PickGridNone;
 }
 
@@ -361,24 +362,25 @@ void DrawPickParty(const PickImages& images, const StoredPuppet puppets[6], int 
         DrawText(x + 100, y + 54, level, White(), FontHandles.medium);
         if (style.kind < 7) Draw2(x + 100, y + 80, CommonImages.styleIcon[style.kind]);
         if (p.heldItem) DrawRect(x + 170, y + 58, x + 182, y + 70, MakeColor(255, 200, 0), 1);
-        if (grid) {
-            const int position = PickPositionOf(*grid, s);
-            if (position >= 0) {
-                SetBlendMode(17, 128);
-                Draw2(x, y, images.selectBlack);
-                SetBlendMode(17, 255);
-                char label[32], number[8];
-                FormatFullWidthNumber(number, sizeof number, position + 1, 1);
-                std::snprintf(label, sizeof label, "- %s -", number);
-                DrawTextCenteredScaled(130 + 208 * (s % 2) + (left - 34), 220 + 124 * (s / 2), White(), 1.0, 1.0,
-                                       label, FontHandles.medium);
-            }
-            if (!grid->onOk && grid->cursor == s) {
-                SetBlendMode(18, 128);
-                Draw2(x, y, images.selectBase);
-                SetBlendMode(17, 255);
-            }
+        if (grid && !grid->onOk && grid->cursor == s) {
+            SetBlendMode(18, 128);
+            Draw2(x, y, images.selectBase);
+            SetBlendMode(17, 255);
         }
+    }
+}
+
+void DrawPickedSlots(const PickImages& images, const PickGridRecord& grid) {
+    for (int position = 0; position < grid.picked && position < 6; ++position) {
+        const int s = grid.positions[position];
+        if (s < 0 || s > 5) continue;
+        SetBlendMode(17, 128);
+        Draw2(34 + 208 * (s % 2), 190 + 124 * (s / 2), images.selectBlack);
+        SetBlendMode(17, 255);
+        char label[32], number[8];
+        FormatFullWidthNumber(number, sizeof number, position + 1, 1);
+        std::snprintf(label, sizeof label, "- %s -", number);
+        DrawTextCenteredScaled(130 + 208 * (s % 2), 220 + 124 * (s / 2), White(), 1.0, 1.0, label, FontHandles.medium);
     }
 }
 
@@ -406,10 +408,11 @@ void DrawNetworkPick() {
     }
     DrawPickParty(images, records[0]->puppets, 34, &k.grid);
     DrawPickParty(images, records[1]->puppets, 526, nullptr);
+    DrawPickedSlots(images, k.grid);
+    DrawPickCursor(images, k.grid);
     if (k.step == PickExchanging) {
         DrawTextCenteredScaled(480, 652, White(), 1.0, 1.0, "Standby...", FontHandles.medium);
     } else {
-        DrawPickCursor(images, k.grid);
         const int32_t left = NetworkTimeLeft() < 0 ? 0 : NetworkTimeLeft();
         const int seconds = int(left / 1000);
         char time[16];

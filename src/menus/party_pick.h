@@ -55,12 +55,15 @@ extern const uint8_t NetworkBattleBackgrounds[kNetworkBackgroundCount];
 
 // Drawing shared with the tournament pick: one party in the grid whose left
 // column starts at `left` (34 for the own side, 526 for the other), with the
-// picked positions of `grid` when given, and the cursor and OK button.
+// cursor's slot lit when `grid` is given; then, over both parties, the own
+// side's picked slots dimmed and numbered in pick order, and the cursor and
+// OK button.
 struct PickImages {
     int header2, ret, retCsr, selectBack, selectBase, selectBlack, selectCsr, okCommand;
     int elmIcon[18];
 };
 void DrawPickParty(const PickImages& images, const StoredPuppet puppets[6], int left, const PickGridRecord* grid);
+void DrawPickedSlots(const PickImages& images, const PickGridRecord& grid);
 void DrawPickCursor(const PickImages& images, const PickGridRecord& grid);
 // A "Press <key> to ..." hint with the key bound to `button`.
 void FormatKeyHint(char* out, int size, uint8_t button, const char* rest);

@@ -184,6 +184,7 @@ static void DrawTournamentPick() {
     DrawTextCenteredScaled(722, 118, white, 1.0, 1.0, name, FontHandles.medium);
     DrawPickParty(g_images, BattlePartyRecords.tournament.puppets, 34, &t.grid);
     DrawPickParty(g_images, DollOperator.puppets, 526, nullptr);
+    DrawPickedSlots(g_images, t.grid);
     DrawPickCursor(g_images, t.grid);
     DrawTextCenteredScaled(406, 630, white, 1.0, 1.0, "Choose Puppets to battle.", FontHandles.medium);
     char hint[64];

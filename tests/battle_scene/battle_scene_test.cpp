@@ -130,6 +130,17 @@ TEST_F(WildBattle, ThePartyIsCopiedBackWithItsHeldItemsReturned) {
     EXPECT_EQ(Decode(*GetPartySlot(0)).heldItem, 40);
 }
 
+// The set-up stands both dolls in their idle pose, also a side whose record
+// came in with another (as a replay's sides are read).
+TEST_F(WildBattle, TheSetUpStandsBothDollsInTheirIdlePose) {
+    Start();
+    GetBattler(0).spriteMode = PoseHit;
+    GetBattler(1).spriteMode = PoseFainting;
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseFade); }), 0);
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal);
+    EXPECT_EQ(GetBattler(1).spriteMode, PoseNormal);
+}
+
 TEST_F(WildBattle, TheIntroLastsUntilTheSlideEndsAnd91FramesMore) {
     Start();
     FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseIntroMessage); });
@@ -363,6 +374,23 @@ TEST_F(OperatorBattle, RunsToTheReturnSceneAndMarksTheOperatorDefeated) {
     EXPECT_EQ(trace, (std::vector<int>{17, 1, 18, 19}));
     EXPECT_EQ(CurrentScene, FieldScene);
     EXPECT_EQ(IsOperatorDefeated(12), 1);
+}
+
+// Once the white has covered the trainer's page, the wipe goes on sliding
+// while the white fades away.
+TEST_F(OperatorBattle, TheWipeSlidesOnWhileTheTrainerIntroFadesOut) {
+    Start();
+    constexpr int kWidth = 960 + 64;
+    ASSERT_GT(FramesUntil([] { return BattleSceneState.slidePosition == 3 * kWidth; }, 600), 0);
+    EXPECT_EQ(BattleSceneState.trainerOverlay, 255);
+    int frames = 0;
+    while (GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseIntroMessage) && frames < 64) {
+        Frames(1);
+        ++frames;
+        ASSERT_EQ(BattleSceneState.slidePosition, 3 * kWidth + 48 * frames) << frames;
+    }
+    EXPECT_EQ(frames, 32);  // 255 down by 8 a frame
+    EXPECT_EQ(BattleSceneState.introOverlayShown, 0);
 }
 
 TEST_F(OperatorBattle, RunningIsRefusedWithItsMessage) {

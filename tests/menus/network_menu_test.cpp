@@ -36,6 +36,7 @@
 #include "framework/startup.h"
 #include "framework/text_draw.h"
 #include "menus/network_menu.h"
+#include "menus/network_menu_images.h"
 #include "menus/party_pick.h"
 #include "menu_fixture.h"
 #include "data/data_paths.h"
@@ -463,6 +464,85 @@ TEST_F(NetworkMenuPictureTest, TheMainPageMarksEachDollsStyleAndHeldItem) {
     KeepScreenshotIfAsked("network_main_marks");
 }
 
+// The pick page's grid pictures in draw order: (picture, x, y, blend mode,
+// level; 0 for a plain draw) of the cursor's light, the dimming, the cursor and
+// the OK button.
+struct GridDraw {
+    int image, x, y, blend, level;
+    bool operator==(const GridDraw&) const = default;
+};
+void PrintTo(const GridDraw& d, std::ostream* os) {
+    *os << "(" << d.image << " at " << d.x << "," << d.y << " blend " << d.blend << "@" << d.level << ")";
+}
+std::vector<GridDraw> PickGridDraws() {
+    const PickImages& im = NetworkImages.pick;
+    std::vector<GridDraw> out;
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad && c.image > 0 &&
+            (((c.image == im.selectBase || c.image == im.selectBlack) && c.blendLevel < 255) ||
+             c.image == im.selectCsr || c.image == im.okCommand))
+            out.push_back({c.image, int(c.x[0]), int(c.y[0]), c.blendLevel < 255 ? c.blendMode : 0, c.blendLevel});
+    return out;
+}
+
+// The pick draws the cursor's light on its slot first and the dimming of the
+// picked slots over both parties; the OK button shows from the frame after
+// the pick that allows it, and it stays, with the cursor on it, while the
+// picked parties are exchanged.
+TEST_F(NetworkMenuPictureTest, ThePickDimsPickedSlotsOverTheCursorAndKeepsTheOkButtonThroughTheExchange) {
+    SetGameFolder(DemoGameFolder());
+    LoadSharedPictures();
+    FreeNetworkImages();
+    OpenNetworkMenu(FieldScene);
+    CurrentScene = NetworkScene;
+    ASSERT_GT(FramesUntil([] { return NetworkMenu.state == NetStateMenu && NetworkMenu.alpha == 0; }, 200), 0);
+    SetDrawTarget(MainScreen);
+    const int peer = DirectConnect();
+    ASSERT_GT(FramesUntil([] { return NetworkMenu.state == NetStatePick && NetworkPick.alpha == 0; }, 100), 0);
+    const PickImages& im = NetworkImages.pick;
+    ASSERT_GT(im.selectBlack, 0);
+    ASSERT_GT(im.okCommand, 0);
+    Press(ButtonConfirm);  // slot 0, under the cursor
+    const GridDraw lit{im.selectBase, 34, 190, kBlendAdd, 128}, dimmed{im.selectBlack, 34, 190, kBlendAlpha, 128};
+    EXPECT_EQ(PickGridDraws(), (std::vector<GridDraw>{lit, dimmed, {im.selectCsr, 30, 186, 0, 255}}));
+    Press(ButtonRight);
+    Press(ButtonConfirm);  // slot 1
+    Press(ButtonLeft);
+    Press(ButtonDown);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonConfirm], true);
+    Frames(1);             // slot 2: the cursor goes to OK, the button shows next frame
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonConfirm], false);
+    EXPECT_EQ(NetworkPick.grid.onOk, 1);
+    EXPECT_EQ(NetworkPick.grid.canConfirm, 0);
+    const GridDraw onOk{im.selectCsr, 814, 636, 0, 255}, okButton{im.okCommand, 816, 638, 0, 255};
+    const std::vector<GridDraw> picked = {{im.selectBlack, 34, 190, kBlendAlpha, 128},
+                                          {im.selectBlack, 242, 190, kBlendAlpha, 128},
+                                          {im.selectBlack, 34, 314, kBlendAlpha, 128}};
+    std::vector<GridDraw> expected = picked;
+    expected.push_back(onOk);
+    EXPECT_EQ(PickGridDraws(), expected);
+    Frames(1);
+    EXPECT_EQ(NetworkPick.grid.canConfirm, 1);
+    expected = picked;
+    expected.push_back(okButton);
+    expected.push_back(onOk);
+    EXPECT_EQ(PickGridDraws(), expected);
+    Press(ButtonConfirm);  // the exchange: "Standby..." under the same grid
+    ASSERT_EQ(NetworkPick.step, PickExchanging);
+    NetFrames(3);
+    ASSERT_EQ(NetworkPick.step, PickExchanging);
+    EXPECT_EQ(PickGridDraws(), expected);
+    KeepScreenshotIfAsked("network_pick_exchange");
+    FakeNetPeerTake(peer);
+    const BattlePartyRecord peerPicked = PeerRecord(2, {5, 4, 1});
+    FakeNetPeerSend(peer, &peerPicked, sizeof peerPicked);
+    ASSERT_GT(FramesUntil([] {
+                  AdvanceFakeNetwork();
+                  return NetworkMenu.state == NetStatePickFade;
+              }, 100), 0);
+    EXPECT_EQ(PickGridDraws(), expected);  // and through the fade out
+}
+
 TEST_F(NetworkMenuTest, TheSettingsPageShowsTheChosenFigureBesideItsNameAsLeftAndRightChangeIt) {
     // The field's object pictures and the player's walking chips, loaded from
     // the demo as start-up loads them (and forgotten after: their handles
@@ -576,7 +656,19 @@ TEST_F(NetworkMenuTest, ADirectConnectionPicksUnderTheTimeLimitAndStartsTheBattl
 TEST_F(NetworkMenuTest, ALostPeerDuringThePickLeadsToTheDisconnectedPage) {
     const int peer = DirectConnect();
     UntilPicking();
-    ASSERT_NO_FATAL_FAILURE(DropThePeerUntilDisconnected(peer));
+    // The frame that finds the connection gone still draws the pick.
+    FakeNetPeerClose(peer);
+    ASSERT_GT(FramesUntil([] {
+                  AdvanceFakeNetwork();
+                  return NetworkMenu.state == NetStateBattle;
+              }, 200), 0);
+    EXPECT_FALSE(GetDrawTrace().empty());
+    ASSERT_GT(FramesUntil([] {
+                  AdvanceFakeNetwork();
+                  return NetworkMenu.state == NetStateMenu;
+              }, 200), 0);
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageError);
+    EXPECT_EQ(NetworkMenu.errorCode, NetErrorDisconnected);
     EXPECT_EQ(NetworkSession.connection, 0);
     Press(ButtonConfirm);
     EXPECT_EQ(NetworkMenu.logicPage, NetPageMain);
