@@ -363,10 +363,11 @@ void UpdateFieldObjects() {
                 L.current = id;
                 DecideObjectAction(id);
                 StepFieldObject();
-                // Also an object that went inactive in its step: a vanish
-                // shows its last picture in the frame it ends.
+                // Also an object that went inactive in its step (a vanish
+                // shows its last picture in the frame it ends), and markers
+                // and warps, whose drawing draws nothing.
                 const FieldObjectStateRecord& o = FieldObjectState[id];
-                if (IsActingObject(id) && InRect(visible, o.x, o.y)) AddToDrawRow(id);
+                if (InRect(visible, o.x, o.y)) AddToDrawRow(id);
                 L.updated[id] = 1;
             }
 }

@@ -57,7 +57,14 @@ void PlayerBump(PlayerMoveStateRecord& p) {
 
 void PlayerTurn(PlayerMoveStateRecord& p) { p.frame = TurnStep(p) + DollAdd(); }
 void PlayerWait(PlayerMoveStateRecord& p) { p.frame = WaitStep(p) + DollAdd(); }
-void PlayerEmote(PlayerMoveStateRecord& p) { p.frame = EmoteStep(p) + DollAdd(); }
+// The balloon for 48 frames, its sound on the first; unlike an object's, the
+// player's action counter runs on through it, as through a hidden toggle and
+// a form change, for the action after them.
+void PlayerEmote(PlayerMoveStateRecord& p) {
+    if (p.stepCounter == 0) PlayEmoteSound(p.actionParameter);
+    p.frame = Standing() + DollAdd();
+    AdvanceStep(p, 48);
+}
 
 void PlayerWalkInPlace(PlayerMoveStateRecord& p) {
     const int32_t pose = WalkInPlaceStep(p);
@@ -69,7 +76,11 @@ void PlayerHop(PlayerMoveStateRecord& p) { p.frame = HopStep(p, Arc(p.actionCoun
 // The spins show the walking rows even with the doll.
 void PlayerSpin(PlayerMoveStateRecord& p) { p.frame = SpinStep(p); }
 
-void PlayerToggleHidden(PlayerMoveStateRecord& p) { p.frame = ToggleHiddenStep(p) + DollAdd(); }
+void PlayerToggleHidden(PlayerMoveStateRecord& p) {
+    p.hidden = p.hidden ? 0 : 1;
+    p.frame = Standing() + DollAdd();
+    p.stepCounter = 0;
+}
 
 // Gets on the doll or off it in 8 frames; the following doll leaves the map
 // as the player mounts it.
@@ -84,7 +95,6 @@ void PlayerChangeForm(PlayerMoveStateRecord& p) {
         }
     }
     p.frame = Standing() + DollAdd();
-    p.actionCounter = 0;
     AdvanceStep(p, 8);
 }
 

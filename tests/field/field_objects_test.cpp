@@ -135,6 +135,27 @@ TEST_F(ObjectTest, AVanishingObjectShowsItsLastPictureSixFramesAndTheOneUnderItC
     EXPECT_EQ(GetCellObject(0, 5, 5), below);
 }
 
+// Every object the loop updates on a visible tile goes into the draw row of
+// its half-row: markers and warps too (an inactive warp is updated as well),
+// which draw nothing; an inactive person is not updated and not listed.
+TEST_F(ObjectTest, EveryUpdatedObjectOnAVisibleTileIsListedInItsDrawRow) {
+    PutObject(800, 4, 4);
+    PutObject(900, 6, 4);
+    MapObjects[901].startX = 7, MapObjects[901].startY = 4;  // a warp left inactive
+    PutObject(300, 5, 7);
+    PutObject(301, 6, 7);
+    Enter(map, 5, 5);
+    SetObjectActive(301, 0, 0, 1);
+    Frame();
+    auto row = [](int32_t halfRow) {
+        std::vector<int> ids(ObjectDrawRows.ids[halfRow], ObjectDrawRows.ids[halfRow] + ObjectDrawRows.count[halfRow]);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(row(9), (std::vector<int>{800, 900, 901}));
+    EXPECT_EQ(row(15), (std::vector<int>{300}));
+}
+
 TEST_F(ObjectTest, SpinsTurnAQuarterEveryFourFramesAndEndFacingTheWayTheyStarted) {
     PutObject(10, 5, 5);
     Enter(map, 2, 2);

@@ -354,6 +354,29 @@ TEST_F(PlayerWalkTest, TracesOfThePlayersScriptedActions) {
     }
 }
 
+// A script's run, balloon, hide and show and form changes, then a walk: the
+// player's balloon, hidden toggle and form change leave the action counter as
+// the run left it (8, half a stride), so the walk goes on in step: standing
+// for its first 8 frames, stepping for the last 8.
+TEST_F(PlayerWalkTest, ABalloonAHiddenToggleAndAFormChangeKeepTheStrideOfTheRunBefore) {
+    Enter(map, 5, 2, 1);
+    PlayerMoveStateRecord& p = PlayerMoveState;
+    for (uint8_t kind : {ActRun, ActEmote, ActToggleHidden, ActToggleHidden, ActChangeForm, ActChangeForm, ActWalk})
+        QueuePlayerAction(kind, kind == ActRun || kind == ActWalk ? 1 : 0, 2);
+    std::vector<int> walkFrames;
+    int counterAtWalk = -1;
+    for (int i = 0; i < 200 && (p.queueLength != 0 || p.stepCounter != 0); ++i) {
+        const bool walking = p.queueLength != 0 && p.queueRead == p.queueLength - 1 && p.stepCounter == 0;
+        if (walking) counterAtWalk = p.actionCounter;
+        Frame();
+        if (p.actionKind == ActWalk) walkFrames.push_back(p.frame);
+    }
+    EXPECT_EQ(counterAtWalk, 8) << "the run's half stride, kept through the actions between";
+    EXPECT_EQ(p.moveForm, MoveFormWalk);
+    ASSERT_EQ(walkFrames.size(), 16u);
+    for (size_t i = 0; i < 16; ++i) EXPECT_EQ(walkFrames[i] != 0, i >= 8) << "walk frame " << i << ": " << walkFrames[i];
+}
+
 // The name entry's walking figure: reading the frame changes nothing; the
 // frames run 0, 1, 0, 2 for 16 advances each on a counter of 0-127, and a
 // chip set above 1 reads set 0.
