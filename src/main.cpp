@@ -4,7 +4,9 @@
 
 int main() {
     // SIGTERM, SIGHUP, SIGINT and a lost (or missing) display end the game
-    // with exit code 1.
+    // with exit code 1. First: it opens standard input, output and error on
+    // /dev/null where they are closed, before anything else opens a
+    // descriptor that would take their place.
     StartShutdownWatch();
     RegisterGameModules();
     const int result = WinMain();

@@ -9,12 +9,15 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/un.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <chrono>
 #include <cstddef>
@@ -145,39 +148,130 @@ int64_t EndFilesDeadlineNs(int64_t endStartNs) {
 // True for the first caller only. Async-signal-safe.
 bool MarkDisplayLost() { return !gDisplayLost.exchange(true); }
 
+// --- The standard descriptors ----------------------------------------------
+
+// A program started with standard input, output or error closed (`>&- 2>&-`,
+// as some launchers and service managers start it) would find the next
+// descriptors it opens there, the watch's wake pipe among them: every line
+// written to standard error would go into that pipe. Each one closed is
+// opened on /dev/null before anything else is opened.
+void OpenClosedStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest free descriptor: `fd` itself, the ones below it being open.
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened > fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
 // --- Ends by force ----------------------------------------------------------
 
-// The end's own way to standard error, made when the watch starts: a line
-// written through it never waits, whatever standard error is. The main
-// thread may have stopped in the log on a full pipe, holding the log's lock,
-// and another process sharing that pipe (a launcher's other children) may
-// take any room that appears before a write that only checked for room.
-//   a pipe or a FIFO, a terminal: a file description of its own, opened
-//     non-blocking through /proc (the one standard error shares with the
-//     launcher is left as it is); the line gets in whole or not at all
-//   a socket (a journal's): its own descriptor, sent with MSG_DONTWAIT
-//   a file: its own descriptor on the same file description (a file never
-//     keeps a write waiting)
-// Where none can be had (no /proc, a pipe without a reader) the lines are
-// dropped: no line holds an end.
-enum class EndLineWay { None, Write, Send };
+// The end's own way to standard error, made when the watch starts: no line
+// written through it holds the thread that writes it, whatever standard error
+// is. The main thread may have stopped in the log on a full pipe, holding the
+// log's lock, another process sharing that pipe (a launcher's other children)
+// may take any room that appears before a write that only checked for room,
+// and a file's write may never return (a file system that stopped answering,
+// with the main thread's write holding the file's locks).
+//   Write: a pipe or a FIFO, a terminal: a file description of its own,
+//     opened non-blocking through /proc (the one standard error shares with
+//     the launcher is left as it is); for the controlling terminal, /dev/tty
+//     when /proc refuses (the terminal of another user); the line gets in at
+//     once or not at all
+//   WriteNoWait: a pipe or a FIFO that /proc refuses (the pipe of another
+//     user): written on the shared file description with RWF_NOWAIT, which
+//     leaves its flags as they are; the line gets in whole or not at all
+//   Send: a socket (a journal's): its own descriptor, sent with MSG_DONTWAIT
+//   Hand: anything else (a file, a device, a terminal that can be reached no
+//     other way): the line is handed to the line writer, a thread that does
+//     nothing else, through a pipe that never waits; the writer writes it as
+//     standard error takes it. An end by force waits for the lines handed
+//     before it ends the program, but not for a write that has not returned
+//     within kHandedLinesWaitMs; nothing else waits for them.
+// Where none can be had, the lines are dropped: no line holds an end.
+enum class EndLineWay { None, Write, WriteNoWait, Send, Hand };
 std::atomic<int> gEndLineFd{-1};
 std::atomic<EndLineWay> gEndLineWay{EndLineWay::None};
+
+constexpr int kHandedLinesWaitMs = kWatchTickMs;
+int gHandOver[2] = {-1, -1};  // the line writer's pipe: [1] never waits, [0] the writer reads
+std::atomic<int64_t> gBytesHanded{0};
+std::atomic<int64_t> gHandedBytesWritten{0};
+std::atomic<int64_t> gHandedWriteBeganNs{0};  // MonotonicNs() as the writer's write began, 0 between writes
+
+// Whether this kernel writes to a pipe with RWF_NOWAIT.
+bool PipesTakeWritesWithoutWaiting() {
+    int probe[2];
+    if (::pipe2(probe, O_CLOEXEC) != 0) return false;
+    const iovec byte{const_cast<char*>("x"), 1};
+    const bool taken = ::pwritev2(probe[1], &byte, 1, -1, RWF_NOWAIT) == 1;
+    ::close(probe[0]);
+    ::close(probe[1]);
+    return taken;
+}
+
+// A description of its own on the controlling terminal, when standard error
+// is that terminal; -1 otherwise.
+int OpenOwnControllingTerminal() {
+    const pid_t session = ::getsid(0);
+    if (session < 0 || ::tcgetsid(STDERR_FILENO) != session) return -1;
+    return ::open("/dev/tty", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// The line writer: writes what the end hands it, one line after another; a
+// write that never returns holds only this thread. It runs until the process
+// ends.
+void WriteHandedLines() {
+    char bytes[PIPE_BUF];
+    for (;;) {
+        const ssize_t n = ::read(gHandOver[0], bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        gHandedWriteBeganNs.store(MonotonicNs());
+        for (ssize_t at = 0; at < n;) {
+            const ssize_t written = ::write(gEndLineFd.load(), bytes + at, static_cast<size_t>(n - at));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) break;
+            at += written;
+        }
+        gHandedWriteBeganNs.store(0);
+        gHandedBytesWritten.fetch_add(n);
+    }
+}
 
 void OpenEndLineWay() {
     struct stat status {};
     if (::fstat(STDERR_FILENO, &status) != 0) return;
-    int fd = -1;
-    EndLineWay way = EndLineWay::Write;
-    if (S_ISFIFO(status.st_mode) || (S_ISCHR(status.st_mode) && ::isatty(STDERR_FILENO))) {
-        fd = ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } else {
-        fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        if (S_ISSOCK(status.st_mode)) way = EndLineWay::Send;
+    const int shared = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (shared < 0) return;
+    EndLineWay way = EndLineWay::Hand;
+    int fd = shared;
+    const bool terminal = S_ISCHR(status.st_mode) && ::isatty(STDERR_FILENO);
+    if (S_ISSOCK(status.st_mode)) {
+        way = EndLineWay::Send;
+    } else if (S_ISFIFO(status.st_mode) || terminal) {
+        int own = ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (own < 0 && terminal) own = OpenOwnControllingTerminal();
+        if (own >= 0) {
+            ::close(shared);
+            fd = own;
+            way = EndLineWay::Write;
+        } else if (S_ISFIFO(status.st_mode) && PipesTakeWritesWithoutWaiting()) {
+            way = EndLineWay::WriteNoWait;
+        }
     }
-    if (fd < 0) return;
+    if (way == EndLineWay::Hand &&
+        (::pipe2(gHandOver, O_CLOEXEC) != 0 || ::fcntl(gHandOver[1], F_SETFL, O_NONBLOCK) != 0)) {
+        ::close(shared);
+        return;
+    }
     gEndLineFd.store(fd);
     gEndLineWay.store(way);
+    // Never joined: a write that never returns must not hold the program's end.
+    if (way == EndLineWay::Hand) std::thread(WriteHandedLines).detach();
 }
 
 // Async-signal-safe.
@@ -190,12 +284,35 @@ void WriteWithoutWaiting(const char* text, size_t size) {
         [[maybe_unused]] const ssize_t n = ::write(fd, text, size);
         break;
     }
+    case EndLineWay::WriteNoWait: {
+        const iovec line{const_cast<char*>(text), size};
+        [[maybe_unused]] const ssize_t n = ::pwritev2(fd, &line, 1, -1, RWF_NOWAIT);
+        break;
+    }
     case EndLineWay::Send: {
         [[maybe_unused]] const ssize_t n = ::send(fd, text, size, MSG_DONTWAIT | MSG_NOSIGNAL);
         break;
     }
+    case EndLineWay::Hand:
+        if (::write(gHandOver[1], text, size) > 0) gBytesHanded.fetch_add(static_cast<int64_t>(size));
+        break;
     }
     errno = saved;
+}
+
+// The lines handed to the line writer so far are written, or its write has
+// not returned within kHandedLinesWaitMs (a busy machine may keep the writer
+// from its next line a while; a file that stopped answering keeps it in its
+// write). Async-signal-safe.
+void AwaitHandedLines() {
+    if (gEndLineWay.load() != EndLineWay::Hand) return;
+    const int64_t handed = gBytesHanded.load();
+    const timespec step{0, 1000 * 1000};
+    while (gHandedBytesWritten.load() < handed) {
+        const int64_t began = gHandedWriteBeganNs.load();
+        if (began != 0 && MonotonicNs() - began > static_cast<int64_t>(kHandedLinesWaitMs) * 1000000) return;
+        ::nanosleep(&step, nullptr);
+    }
 }
 
 // Set on the thread that ends the program by force while it runs the
@@ -238,6 +355,7 @@ enum class KeepFiles { No, ByTheWatchdogsCleanup };
             cleanup();  // bounded by the reaper
         }
     }
+    AwaitHandedLines();
     _exit(1);
 }
 
@@ -495,8 +613,9 @@ const EndLimits& EndLimitsInForce() { return gLimits; }
 
 void StartShutdownWatch() {
     if (gWatchdog) return;
+    OpenClosedStandardDescriptors();
     gMainPid = getpid();
-    OpenEndLineWay();
+    if (gEndLineWay.load() == EndLineWay::None) OpenEndLineWay();
     if (::pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0 || sem_init(&gReaperWake, 0, 0) != 0) {
         LogPrintf("shutdown watch: %s\n", std::strerror(errno));
         return;
@@ -539,6 +658,7 @@ void StopShutdownWatch() {
     delete gReaper;
     gReaper = nullptr;
     sem_destroy(&gReaperWake);
+    AwaitHandedLines();
 }
 
 void LogEndFilesLine(const char* format, ...) {

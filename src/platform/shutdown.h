@@ -17,9 +17,13 @@
 //     -> watchdog          WatchDisplayConnection: the new display socket and
 //                          a byte on the wake pipe; waits until the watchdog
 //                          took it (a socket about to close is never polled)
-//     -> reaper            BeginEnding (the clock starts) and NoteEndFilesKept
-//                          (the bound no longer counts): the reaper's semaphore
-//     -> save thread       StartSaveThread
+//     -> reaper            BeginEnding (the clock starts), NoteEndFilesKept
+//                          (the bound no longer counts), ResetEnding (a new
+//                          run: no end) and SetWatchdogCleanup (the clean-up
+//                          and the bound's close): the reaper's semaphore
+//     -> save thread       StartSaveThread; at the save's wait AbandonSave
+//                          closes the save's gate: it never renames its file
+//                          over the previous save
 //     -> settings writer   QueueSettingsWrite: the settings of play; at the
 //                          end, TakeOverPlayWrites (as the watchdog's below)
 //   end signals      SIGTERM, SIGHUP, SIGINT
@@ -32,7 +36,10 @@
 //     -> reaper            the clock starts: the reaper's semaphore
 //     -> watchdog          a byte on the wake pipe: end by force now
 //   watchdog         polls the display socket and, once the end began, the main
-//                    thread's progress
+//                    thread's progress; writes "Ending: SIGTERM received" (or
+//                    the signal's name) and "Ending: the connection to the
+//                    display was lost" as the end's own lines, also when no
+//                    end by force follows (the main thread ends the game)
 //     -> main thread       gDisplayLost, at the display socket's hang-up:
 //                          ProcessMessages and the swap (EndIfDisplayLost) end
 //                          the game as a lost display
@@ -40,6 +47,9 @@
 //     -> reaper            the clock starts at the hang-up: the reaper's semaphore
 //     -> settings writer   TakeOverPlayWrites, in its clean-up: writes of play
 //                          waiting are dropped, a running one is waited for
+//     -> save thread       AbandonSave, in its clean-up at the save's wait: the
+//                          save's gate closed
+//     -> line writer       the end's lines, when standard error is a file (below)
 //                    for a main thread that stopped, or a fault, ends by force:
 //                    its line, its clean-up (the save waited for, abandoned at
 //                    the save's wait; the newest settings kept written;
@@ -48,21 +58,39 @@
 //                    have stopped holding it): the clean-up's own lines
 //                    (LogEndFilesLine) go out as the end's lines do
 //   reaper           sleeps on its semaphore; at the files' bound, the files not
-//                    kept, ends by force: closes the save's and the settings'
-//                    gates (closeAtBound: no rename begins, a rename begun is
-//                    told), its line, exit code 1
+//                    kept, closes the save's and the settings' gates
+//                    (closeAtBound: no rename begins, a rename begun is told);
+//                    when the close answers Written (the files were written
+//                    after all, their owner about to note it) it takes them
+//                    for kept and sleeps again; else it ends by force: its
+//                    line, exit code 1
+//     -> line writer       its line, when standard error is a file (below)
 //   save thread      writes the save
 //     -> the end's owner   its end (SaveEnded), to the main thread or the watchdog
 //   settings writer  writes the settings of play; the end's write (once, by the
 //                    end's owner) takes over from it, one write at a time; a
 //                    process that exits waits for it within the save's wait
+//   line writer      (standard error a file or a device) writes the end's
+//                    lines handed to it; a write that never returns holds
+//                    only this thread
+//
+// Before anything else the watch opens standard input, output and error on
+// /dev/null where they are closed (`>&- 2>&-`): else its own wake pipe would
+// take their numbers and every line written to standard error would go into it.
 //
 // Every end by force (the reaper's, the watchdog's, a fault's) writes its
-// line, and the watchdog's clean-up its own, through a descriptor of its own
-// on standard error, made when the watch starts, that never waits: a pipe or
-// a terminal reopened non-blocking, a socket sent to with MSG_DONTWAIT, a file
-// as it is. A line that standard error can't take at once is dropped; one that
-// it takes gets in whole. None goes through the log's lock.
+// line, and the watchdog its other lines and its clean-up's, through a way of
+// its own to standard error, made when the watch starts, that never holds the
+// thread writing: a pipe or a terminal reopened non-blocking (through /proc,
+// or /dev/tty for the controlling terminal of another user); a pipe of another
+// user, which /proc refuses, written with RWF_NOWAIT; a socket sent to with
+// MSG_DONTWAIT. A line that these can't take at once is dropped; one that they
+// take gets in whole. A file (whose write may never return on a file system
+// that stopped answering, the main thread's write holding its locks), or
+// anything else, gets its lines from the line writer: they are handed to it
+// through a pipe that never waits, and an end by force waits for them before
+// it ends the program, but not for a write that has not returned within
+// 100 ms. None goes through the log's lock.
 //
 // A signal asks the frame loop to end as a window close does (the running
 // save finishes, the settings are written, the window closes); the program
@@ -125,7 +153,9 @@ const EndLimits& EndLimitsInForce();
 // no signal is handled and there is no watchdog or reaper; a display loss
 // that Xlib reports still ends the program through EndAfterDisplayLoss.
 void StartShutdownWatch();
-// Ends the watch's threads at the end of a run. Safe without a start.
+// Ends the watch's threads at the end of a run, but the line writer, which a
+// write that never returns may hold: the lines handed to it are waited for
+// as an end by force waits for them. Safe without a start.
 void StopShutdownWatch();
 
 // True once a signal or the lost display asked the program to end.

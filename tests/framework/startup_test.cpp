@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "data/save_file.h"
@@ -277,7 +278,7 @@ struct SlowEnd {
     bool settingsRenameHeld = false;       // the hold is on the rename, not the sync
     int playHoldMs = -1;                   // a write of play in frame 1, held so long
     int leaveOptionsBgm = -1;              // frame 2 first leaves the options with this music volume, on the disk
-    bool stopsInTheLog = false;            // frame 2 stops in the log, standard error a full pipe
+    bool stopsInTheLog = false;            // standard error a pipe nobody reads; frame 2 fills it, stops in the log
 };
 SlowEnd SlowEndRow;
 std::atomic<int> SlowEndFrame{0};
@@ -303,8 +304,8 @@ int HeldSave(RandomState&) {
                : -1;
 }
 
-// Writes a line to the log file (the child's standard error, unless a row
-// made that a full pipe) from any thread.
+// Writes a line to the log file (the child's standard error, unless the row
+// makes that a pipe) from any thread.
 int LogFile = STDERR_FILENO;
 void NoteInLog(const char* line) { [[maybe_unused]] const ssize_t n = ::write(LogFile, line, std::strlen(line)); }
 
@@ -380,17 +381,13 @@ int SlowEndHook() {
             break;
         }
         if (SlowEndRow.stopsInTheLog) {
-            // A pipe that nobody reads, full: the log's line waits for ever,
-            // holding the log's lock.
-            int pipe[2];
-            if (::pipe(pipe) == 0) {
-                ::dup2(pipe[1], STDERR_FILENO);
-                ::fcntl(STDERR_FILENO, F_SETFL, O_NONBLOCK);
-                const char block[512] = {};
-                while (::write(STDERR_FILENO, block, sizeof block) > 0) {
-                }
-                ::fcntl(STDERR_FILENO, F_SETFL, 0);
+            // Standard error, a pipe that nobody reads, made full: the log's
+            // line waits for ever, holding the log's lock.
+            ::fcntl(STDERR_FILENO, F_SETFL, O_NONBLOCK);
+            const char block[512] = {};
+            while (::write(STDERR_FILENO, block, sizeof block) > 0) {
             }
+            ::fcntl(STDERR_FILENO, F_SETFL, 0);
             LogPrintf("a line that never gets out\n");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.frameMs));
@@ -476,8 +473,9 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         // frame that never ends is not written over by an older copy.
         {"the options left with music at 77 and written, then SIGTERM, then a frame that never ends",
          {.askedBy = AskedBy::Sigterm, .frameMs = 60000, .leaveOptionsBgm = 77}, false, false},
-        // The main thread stopped holding the log's lock: the watchdog's
-        // clean-up abandons the save and writes the settings all the same.
+        // The main thread stopped holding the log's lock, on standard error a
+        // full pipe: the watchdog's clean-up abandons the save and writes the
+        // settings all the same, its lines to that pipe (which takes none).
         {"SIGTERM during a save held past the wait, then the main thread stops in the log",
          {.askedBy = AskedBy::Sigterm,
           .saving = Saving::HeldWrite,
@@ -497,10 +495,16 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         SlowEndFrame = 0;
         PlayWriteQueued = false;
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SlowEndDisplay), 0);
+        // Standard error as the watch finds it when it starts: the end's lines
+        // go there.
+        int standardError[2] = {-1, -1};
+        if (c.row.stopsInTheLog) {
+            ASSERT_EQ(::pipe2(standardError, O_CLOEXEC), 0);
+        }
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            ::dup2(log, STDERR_FILENO);
+            ::dup2(c.row.stopsInTheLog ? standardError[1] : log, STDERR_FILENO);
             LogFile = log;
             SetLogEcho(true);
             AddGameHook(HookFrameEnd, SlowEndHook);  // this process only
@@ -515,6 +519,7 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         }
         ::close(SlowEndDisplay[0]);
         ::close(SlowEndDisplay[1]);
+        if (standardError[1] >= 0) ::close(standardError[1]);
         // A hang is all this limit catches.
         const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
         pollfd p{pidfd, POLLIN, 0};
@@ -534,6 +539,12 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
             char buffer[4096];
             for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) log.append(buffer, n);
             std::fclose(f);
+        }
+        if (standardError[0] >= 0) {  // what the full pipe took, without its filling
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(standardError[0], buffer, sizeof buffer)) > 0;)
+                std::copy_if(buffer, buffer + n, std::back_inserter(log), [](char b) { return b != '\0'; });
+            ::close(standardError[0]);
         }
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "; the log:\n" << log;
         EXPECT_EQ(WEXITSTATUS(status), c.ownPath ? kOwnPathExitCode : 1) << log;
@@ -566,9 +577,10 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         EXPECT_EQ(settingsWrites, playHung ? 0u : 1u) << log;
         EXPECT_EQ(log.find("test: two settings writes at once"), std::string::npos) << log;
         const bool abandoned = c.row.saving == Saving::HeldWrite && c.row.saveHoldMs > c.row.saveLimitMs;
+        // Said on standard error: a full pipe takes nothing.
         EXPECT_EQ(log.find("Ending: the save being written did not finish within 1 s; it is abandoned and the "
                            "previous save is kept") != std::string::npos,
-                  abandoned)
+                  abandoned && !c.row.stopsInTheLog)
             << log;
         // What a write cut short left goes at the next start.
         {

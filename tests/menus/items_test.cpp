@@ -648,15 +648,14 @@ TEST_F(ItemScreen, SortQuestionNamesThePocketAndSorts) {
     EXPECT_EQ(ItemMenu.sortQuestion, 0);
 }
 
-// Two tests in a row: the first leaves the screen open with its pictures
-// loaded, and the kit they were loaded in ends with it. The second's screen
-// loads and draws pictures of its own, whatever ran before it.
-TEST_F(ItemScreen, ATestMayLeaveTheScreenOpen) {
+// A test may leave the screen open with its pictures loaded, and the kit they
+// were loaded in ends with the test. The next test's screen loads and draws
+// pictures of its own.
+TEST_F(ItemScreen, AScreenATestLeftOpenLeavesTheNextTestsScreenPicturesOfItsOwnKit) {
     Open(ItemModeBag);
-    EXPECT_GT(ItemImages.back[0], 0);
-}
-
-TEST_F(ItemScreen, TheNextTestsScreenDrawsPicturesOfItsOwnKit) {
+    ASSERT_GT(ItemImages.back[0], 0);
+    TearDown();  // this test ends with the screen open
+    SetUp();     // and the next one begins
     Open(ItemModeBag, FieldScene, 0);
     int w = 0, h = 0;
     EXPECT_EQ(GetImageSize(ItemImages.back[0], &w, &h), 0);

@@ -3,28 +3,37 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <dirent.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
-#include <sys/uio.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <linux/userfaultfd.h>
+#include <sys/stat.h>
+#include <grp.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
 #include "platform/shutdown.h"
+#include "support/temp_folder.h"
 
 // Each case runs a "game" in a forked process of its own: the watch installs
 // signal handlers and a fork handler that must not reach this test program.
@@ -374,136 +383,271 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedWhateverStandardErrorDoes) {
     }
 }
 
-// Standard error a pipe shared with another writer that keeps it full (a
-// launcher whose other children log to the same pipe), and a reader that
-// makes room one page at a time whenever a thread of the game polls standard
-// error for room: the other writer takes the room back, and a line written
-// once the poll said there was room would wait for ever. The game's end (its
-// files kept, so the bound no longer counts) ends all the same, on the
-// watchdog's limit.
-constexpr size_t kPage = 4096;
+// A game started with standard output and error closed (`>&- 2>&-`, as some
+// launchers and service managers start it) runs until it is asked to end, and
+// then ends by its own path. Its first log line comes before the window, whose
+// display socket the watchdog is handed (WatchDisplayConnection returns once
+// the watchdog has read what came before on its wake pipe).
+void MarkRunning() { [[maybe_unused]] auto n = ::write(gMarks, "r", 1); }
 
-// Whether a thread of `pid` waits in poll(2) for room on standard error.
-bool AThreadPollsStandardErrorForRoom(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = ::opendir(tasks.c_str());
-    if (!dir) return false;
-    bool polls = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        const int fd = ::open((tasks + "/" + entry->d_name + "/syscall").c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        char text[256] = {};
-        const ssize_t n = ::read(fd, text, sizeof text - 1);
-        ::close(fd);
-        if (n <= 0) continue;
-        long number = -1;
-        unsigned long fds = 0, count = 0;
-        if (std::sscanf(text, "%ld %lx %lx", &number, &fds, &count) != 3) continue;
-        bool isPoll = number == SYS_ppoll;
-#ifdef SYS_poll
-        isPoll = isPoll || number == SYS_poll;
-#endif
-        if (!isPoll || count == 0 || count > 4) continue;
-        pollfd polled[4];
-        const iovec local{polled, count * sizeof(pollfd)};
-        const iovec remote{reinterpret_cast<void*>(fds), count * sizeof(pollfd)};
-        if (::process_vm_readv(pid, &local, 1, &remote, 1, 0) != static_cast<ssize_t>(local.iov_len)) continue;
-        for (unsigned long i = 0; i < count; ++i)
-            if (polled[i].fd == STDERR_FILENO && (polled[i].events & POLLOUT)) polls = true;
-    }
-    ::closedir(dir);
-    return polls;
-}
-
-// One game whose standard error is a pipe shared with another writer.
-struct SharedPipeGame {
-    int pipe[2] = {-1, -1};
-    int capacity = 0;
-    pid_t otherWriter = -1;
-    pid_t game = -1;
-    int pidfd = -1;
-    bool ended = false;
-    int status = 0;
-    int roomMade = 0;
-};
-
-void StartSharedPipeGame(SharedPipeGame& g) {
-    if (::pipe(g.pipe) != 0) return;
-    ::fcntl(g.pipe[1], F_SETPIPE_SZ, static_cast<int>(4 * kPage));
-    g.capacity = ::fcntl(g.pipe[1], F_GETPIPE_SZ);
-    g.otherWriter = ::fork();
-    if (g.otherWriter == 0) {
-        ::close(g.pipe[0]);
-        static char pages[16 * kPage];
-        while (::write(g.pipe[1], pages, sizeof pages) >= 0) {
-        }
-        _exit(0);
-    }
-    g.game = ::fork();
-    if (g.game == 0) {
-        ::dup2(g.pipe[1], STDERR_FILENO);
-        ::close(g.pipe[0]);
-        ::close(g.pipe[1]);
-        SetEndLimits({.saveWaitMs = 10000, .filesMs = 10000, .noProgressMs = 200});
+TEST(ShutdownWatch, AGameStartedWithStandardOutputAndErrorClosedRunsUntilItIsAskedToEnd) {
+    const MarkedEnd end = RunMarkedGame([] {
+        ::close(STDOUT_FILENO);
+        ::close(STDERR_FILENO);
         StartShutdownWatch();
+        SetWatchdogCleanup(MarkWatchdogCleanup);
+        SetLogEcho(true);
+        LogPrintf("save/tarn_ap.cnf is missing: the first start, with the default settings\n");
+        std::printf("a line for standard output\n");
+        std::fflush(stdout);
         int display[2];
         ::socketpair(AF_UNIX, SOCK_STREAM, 0, display);
         WatchDisplayConnection(display[0]);
+        MarkRunning();
+        ::raise(SIGTERM);
+        if (!IsEndRequested()) _exit(4);
+    });
+    ASSERT_TRUE(end.ended) << "the game never ended";
+    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == kOwnPathExitCode) << "status " << end.status;
+    EXPECT_EQ(end.marks, "r") << "'w': ended by force";
+}
+
+// A game run as another user with the caller's pipe or terminal as standard
+// error (/proc refuses it a description of its own on them: EACCES) writes
+// the end's lines all the same, at once or not at all: a main thread that
+// stopped after SIGTERM is ended by the watchdog, with its two lines, whether
+// standard error takes them or is a full pipe that nobody reads.
+enum class OtherUsers { Pipe, FullPipe, ControllingTerminal };
+constexpr uid_t kNobody = 65534;
+constexpr int kNotRefused = 6;  // the child could open /proc/self/fd/2: the case is not what it says
+
+TEST(ShutdownWatch, AnEndsLinesReachThePipeOrTerminalOfAnotherUser) {
+    struct Case {
+        const char* name;
+        OtherUsers standardError;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string> both = {
+        "Ending: SIGTERM received", "The game made no progress for 200 ms after being asked to end: ending it now"};
+    const Case cases[] = {
+        {"a pipe", OtherUsers::Pipe, both},
+        {"a full pipe that nobody reads", OtherUsers::FullPipe, {}},
+        {"the controlling terminal", OtherUsers::ControllingTerminal, both},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int caller[2] = {-1, -1};  // [0] the caller reads, [1] the game's standard error
+        if (c.standardError == OtherUsers::ControllingTerminal) {
+            ASSERT_EQ(::openpty(&caller[0], &caller[1], nullptr, nullptr, nullptr), 0);
+        } else {
+            ASSERT_EQ(::pipe2(caller, O_CLOEXEC), 0);
+            if (c.standardError == OtherUsers::FullPipe) {
+                ::fcntl(caller[1], F_SETFL, O_NONBLOCK);
+                const char block[512] = {};
+                while (::write(caller[1], block, sizeof block) > 0) {
+                }
+                ::fcntl(caller[1], F_SETFL, 0);
+            }
+        }
+        const MarkedEnd end = RunMarkedGame([&] {
+            const bool terminal = c.standardError == OtherUsers::ControllingTerminal;
+            if (terminal && (::setsid() < 0 || ::ioctl(caller[1], TIOCSCTTY, 0) != 0)) _exit(5);
+            ::dup2(caller[1], STDERR_FILENO);
+            // As a program started by another user: its /proc files are its own.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(5);
+            ::prctl(PR_SET_DUMPABLE, 1);
+            const int own = ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK);
+            if (own >= 0 || errno != EACCES) _exit(kNotRefused);
+            SetEndLimits({.saveWaitMs = 10000, .filesMs = 10000, .noProgressMs = 200});
+            StartShutdownWatch();
+            SetWatchdogCleanup(MarkWatchdogCleanup);
+            ::raise(SIGTERM);
+            BlockForever();
+        });
+        ::close(caller[1]);
+        std::string written;
+        ::fcntl(caller[0], F_SETFL, O_NONBLOCK);
+        for (char bytes[512]; const ssize_t n = ::read(caller[0], bytes, sizeof bytes);) {
+            if (n < 0) break;
+            for (ssize_t i = 0; i < n; ++i)
+                if (bytes[i] != '\0' && bytes[i] != '\r') written += bytes[i];  // a terminal ends lines with CR LF
+        }
+        ::close(caller[0]);
+        ASSERT_TRUE(end.ended) << "the game never ended";
+        ASSERT_FALSE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == kNotRefused) << "/proc was not refused";
+        EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 1) << "status " << end.status;
+        EXPECT_EQ(end.marks, "w");
+        EXPECT_EQ(SortedLines(written), c.lines);
+    }
+}
+
+// Standard error a file whose writes never return (a file system that
+// stopped answering): a thread of the game waits in a write to it, holding
+// the file's locks (a page it writes from is never filled in, through
+// userfaultfd). The end's lines never hold the end: the reaper ends the game
+// at the files' bound, and the watchdog a main thread that stopped.
+constexpr size_t kPage = 4096;
+enum class StuckFileEnd { ReaperAtTheBound, WatchdogOnAStop };
+constexpr int kNoUserfaultfd = 7;
+
+// Blocks a new thread in a write to standard error that never returns; back
+// once it waits. False when the system gives no userfaultfd.
+bool StickAWriteToStandardError() {
+    const int faults = static_cast<int>(::syscall(SYS_userfaultfd, O_CLOEXEC));
+    if (faults < 0) return false;
+    uffdio_api api{};
+    api.api = UFFD_API;
+    if (::ioctl(faults, UFFDIO_API, &api) != 0) return false;
+    void* page = ::mmap(nullptr, kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    uffdio_register area{};
+    area.range = {reinterpret_cast<uintptr_t>(page), kPage};
+    area.mode = UFFDIO_REGISTER_MODE_MISSING;
+    if (page == MAP_FAILED || ::ioctl(faults, UFFDIO_REGISTER, &area) != 0) return false;
+    std::thread([page] { [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, page, 100); }).detach();
+    uffd_msg message{};
+    return ::read(faults, &message, sizeof message) == static_cast<ssize_t>(sizeof message);
+}
+
+TEST(ShutdownWatch, AFileWhoseWritesNeverReturnHoldsNoEnd) {
+    struct Case {
+        const char* name;
+        StuckFileEnd end;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"a close, the files' write hangs: the reaper at the bound", StuckFileEnd::ReaperAtTheBound, "g"},
+        {"SIGTERM, the files kept, the main thread stopped: the watchdog", StuckFileEnd::WatchdogOnAStop, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        const std::string path = folder.path + "/standard-error";
+        const MarkedEnd end = RunMarkedGame([&] {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, STDERR_FILENO);
+            ::close(fd);
+            SetEndLimits({.saveWaitMs = 300, .filesMs = 300, .noProgressMs = 200});
+            StartShutdownWatch();
+            SetWatchdogCleanup(MarkWatchdogCleanup, MarkCloseAtBound);
+            if (!StickAWriteToStandardError()) _exit(kNoUserfaultfd);
+            if (c.end == StuckFileEnd::ReaperAtTheBound) {
+                BeginEnding();
+                EndFilesWait waiting;
+                BlockForever();
+            }
+            ::raise(SIGTERM);
+            NoteEndFilesKept();
+            BlockForever();
+        });
+        if (end.ended && WIFEXITED(end.status) && WEXITSTATUS(end.status) == kNoUserfaultfd)
+            GTEST_SKIP() << "no userfaultfd here: a write that never returns can't be made";
+        EXPECT_TRUE(end.ended) << "the game never ended";
+        if (!end.ended) continue;
+        EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 1) << "status " << end.status;
+        EXPECT_EQ(end.marks, c.marks);
+    }
+}
+
+// Standard error a pipe shared with another writer (a launcher whose other
+// children log to the same pipe) that takes all its room whenever the game
+// writes to it, and leaves room otherwise: a line written once the pipe
+// seemed to have room (a poll, a look at what it holds), or written as any
+// write is, would wait for ever. The game sees the pipe as it would: a
+// seccomp filter hands each of its writes to this test, which fills the pipe
+// before a write to it and empties it before any other, then lets the write
+// go on. The end (its files kept, so the bound no longer counts) ends all the
+// same, on the watchdog's limit, exit code 1.
+constexpr int kListenerFd = 200;  // the filter's listener, in the game
+
+// Hands every write of this process (write, writev, pwrite and their kin) to
+// a supervisor, which takes the listener from kListenerFd while this process
+// stops.
+bool HandWritesToASupervisor() {
+    constexpr unsigned kWrites[] = {SYS_write, SYS_writev, SYS_pwrite64, SYS_pwritev, SYS_pwritev2};
+    std::vector<sock_filter> filter = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (const unsigned write : kWrites) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, write, 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    const int listener =
+        static_cast<int>(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+    if (listener < 0 || ::dup2(listener, kListenerFd) != kListenerFd) return false;
+    ::close(listener);
+    ::raise(SIGSTOP);
+    return true;
+}
+
+// Takes the listener of a game stopped in HandWritesToASupervisor and lets it
+// go on; -1 when it did not get there.
+int TakeListener(pid_t game, int pidfd) {
+    int status = 0;
+    if (::waitpid(game, &status, WUNTRACED) != game || !WIFSTOPPED(status)) return -1;
+    const int listener = static_cast<int>(::syscall(SYS_pidfd_getfd, pidfd, kListenerFd, 0));
+    ::kill(game, SIGCONT);
+    return listener;
+}
+
+TEST(ShutdownWatch, AnEndsLinesNeverWaitOnAPipeThatAnotherWriterKeepsFull) {
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    const pid_t game = ::fork();
+    if (game == 0) {
+        ::dup2(pipe[1], STDERR_FILENO);
+        if (!HandWritesToASupervisor()) _exit(4);
+        SetEndLimits({.saveWaitMs = 10000, .filesMs = 10000, .noProgressMs = 200});
+        StartShutdownWatch();
         ::raise(SIGTERM);
         NoteEndFilesKept();
         BlockForever();
     }
-    ::close(g.pipe[1]);
-    g.pidfd = static_cast<int>(syscall(SYS_pidfd_open, g.game, 0));
-}
-
-// Each game's writes are a race with its other writer: several games at once
-// make the race's loss near certain for a line that waits once it saw room.
-TEST(ShutdownWatch, AnEndsLinesNeverWaitOnAPipeThatAnotherWriterKeepsFull) {
-    constexpr int kGames = 8;
-    SharedPipeGame games[kGames];
-    for (SharedPipeGame& g : games) {
-        StartSharedPipeGame(g);
-        ASSERT_GE(g.pidfd, 0);
-    }
+    // The other writer: a description of its own that never waits.
+    const int other = ::open(("/proc/self/fd/" + std::to_string(pipe[1])).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ::close(pipe[1]);
+    ::fcntl(pipe[0], F_SETFL, O_NONBLOCK);
+    struct stat pipeStatus {};
+    ::fstat(pipe[0], &pipeStatus);
+    const std::string thePipe = "pipe:[" + std::to_string(pipeStatus.st_ino) + "]";
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, game, 0));
+    const int listener = TakeListener(game, pidfd);
+    EXPECT_GE(listener, 0) << "no seccomp listener";
+    bool ended = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    for (int running = kGames; running > 0 && std::chrono::steady_clock::now() < deadline;) {
-        running = 0;
-        for (SharedPipeGame& g : games) {
-            if (g.ended) continue;
-            pollfd p{g.pidfd, POLLIN, 0};
-            g.ended = ::poll(&p, 1, 0) == 1;
-            if (g.ended) continue;
-            ++running;
-            int queued = 0;
-            if (::ioctl(g.pipe[0], FIONREAD, &queued) == 0 && queued >= g.capacity &&
-                AThreadPollsStandardErrorForRoom(g.game)) {
-                char page[kPage];
-                if (::read(g.pipe[0], page, sizeof page) > 0) ++g.roomMade;
+    while (listener >= 0 && !ended && std::chrono::steady_clock::now() < deadline) {
+        pollfd waits[2] = {{pidfd, POLLIN, 0}, {listener, POLLIN, 0}};
+        if (::poll(waits, 2, 100) <= 0) continue;
+        ended = waits[0].revents & POLLIN;
+        seccomp_notif call{};
+        if (!(waits[1].revents & POLLIN) || ::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) continue;
+        char target[64] = {};
+        const std::string link = "/proc/" + std::to_string(game) + "/fd/" + std::to_string(call.data.args[0]);
+        [[maybe_unused]] const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        char page[kPage] = {};
+        if (thePipe == target) {
+            while (::write(other, page, sizeof page) > 0) {
+            }
+        } else {
+            while (::read(pipe[0], page, sizeof page) > 0) {
             }
         }
-        // A millisecond at a time: a line that waits for room polls for 100 ms,
-        // and a busy machine keeps its cores for the games.
-        std::vector<pollfd> waiting;
-        for (const SharedPipeGame& g : games)
-            if (!g.ended) waiting.push_back({g.pidfd, POLLIN, 0});
-        if (!waiting.empty()) ::poll(waiting.data(), waiting.size(), 1);
+        seccomp_notif_resp goOn{};
+        goOn.id = call.id;
+        goOn.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &goOn);
     }
-    for (SharedPipeGame& g : games) {
-        ::close(g.pidfd);
-        if (!g.ended) ::kill(g.game, SIGKILL);
-        ::waitpid(g.game, &g.status, 0);
-        ::kill(g.otherWriter, SIGKILL);
-        ::waitpid(g.otherWriter, nullptr, 0);
-        ::close(g.pipe[0]);
-    }
-    for (const SharedPipeGame& g : games) {
-        EXPECT_TRUE(g.ended) << "a game never ended; room made " << g.roomMade << " times while it polled";
-        if (g.ended) {
-            EXPECT_TRUE(WIFEXITED(g.status) && WEXITSTATUS(g.status) == 1) << "status " << g.status;
-        }
-    }
+    if (!ended) ::kill(game, SIGKILL);
+    int status = 0;
+    ::waitpid(game, &status, 0);
+    for (const int fd : {listener, pidfd, pipe[0], other})
+        if (fd >= 0) ::close(fd);
+    EXPECT_TRUE(ended) << "the game never ended";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
 }
 
 // A fault inside the window system's code ends the game as a lost display
