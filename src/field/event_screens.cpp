@@ -559,9 +559,13 @@ EventOutcome OpShop(const EventCommand& c, uint8_t) {
     case ShopBuy:
     case ShopSell: {
         const bool buy = r.subState == ShopBuy;
-        if (StepScreen(ItemScene, [&] { OpenItemMenu(FieldScene, buy ? ItemModeBuy : ItemModeSell, buy ? int32_t(c.a1) : 0); }) ==
-            Screen::Back)
-            r.subState = ShopAfterDeal;
+        const auto setUp = [&] { OpenItemMenu(FieldScene, buy ? ItemModeBuy : ItemModeSell, buy ? int32_t(c.a1) : 0); };
+        const bool opening = r.screenPending != 0;
+        Screen s = StepScreen(ItemScene, setUp);
+        // The shop's fade back in takes its first step in the frame the item
+        // screen opens.
+        if (opening && r.screenPending == 0) s = StepScreen(ItemScene, setUp);
+        if (s == Screen::Back) r.subState = ShopAfterDeal;
         return EventWait();
     }
     case ShopAfterDeal:

@@ -248,6 +248,7 @@ TEST_F(EventScreensTest, TheShopGoesBackToItsQuestionAfterEachVisitOfTheItemScre
     RunUntilSceneLeaves();
     EXPECT_EQ(CurrentScene, ItemScene);
     EXPECT_EQ(screenList, 300);
+    EXPECT_EQ(EventRun.overlay.alpha, 255 - 24) << "the fade back in starts in the frame the screen opens";
     CurrentScene = FieldScene;
     for (int i = 0; i < 12 && EventRun.subState != 6; ++i) Tick();
     EXPECT_EQ(EventRun.subState, 6) << "the after-deal talk";
