@@ -130,6 +130,9 @@ protected:
     // shows the "Disconnected." page.
     void DropThePeerUntilDisconnected(int peer) {
         FakeNetPeerClose(peer);
+        UntilDisconnected();
+    }
+    void UntilDisconnected() {
         ASSERT_GT(FramesUntil([] {
                       AdvanceFakeNetwork();
                       return NetworkMenu.state == NetStateMenu;
@@ -663,12 +666,7 @@ TEST_F(NetworkMenuTest, ALostPeerDuringThePickLeadsToTheDisconnectedPage) {
                   return NetworkMenu.state == NetStateBattle;
               }, 200), 0);
     EXPECT_FALSE(GetDrawTrace().empty());
-    ASSERT_GT(FramesUntil([] {
-                  AdvanceFakeNetwork();
-                  return NetworkMenu.state == NetStateMenu;
-              }, 200), 0);
-    EXPECT_EQ(NetworkMenu.logicPage, NetPageError);
-    EXPECT_EQ(NetworkMenu.errorCode, NetErrorDisconnected);
+    UntilDisconnected();
     EXPECT_EQ(NetworkSession.connection, 0);
     Press(ButtonConfirm);
     EXPECT_EQ(NetworkMenu.logicPage, NetPageMain);
