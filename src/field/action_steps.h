@@ -77,11 +77,10 @@ int32_t WaitStep(Walker& w) {
 }
 
 // Shows emote balloon `actionParameter` for 48 frames, with its sound on the
-// first.
+// first. The action counter runs on (an object's caller clears it).
 template <class Walker>
 int32_t EmoteStep(Walker& w) {
     if (w.stepCounter == 0) PlayEmoteSound(w.actionParameter);
-    w.actionCounter = 0;
     AdvanceStep(w, 48);
     return StandingPose(w.facing);
 }
@@ -132,11 +131,11 @@ int32_t SpinStep(Walker& w) {
     return StandingPose(w.facing);
 }
 
-// Hides a shown walker or shows a hidden one; over at once.
+// Hides a shown walker or shows a hidden one; over at once. The action
+// counter runs on (an object's caller clears it).
 template <class Walker>
 int32_t ToggleHiddenStep(Walker& w) {
     w.hidden = w.hidden ? 0 : 1;
-    w.actionCounter = 0;
     w.stepCounter = 0;
     return StandingPose(w.facing);
 }

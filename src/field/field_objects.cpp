@@ -34,11 +34,19 @@ float Arc(double degrees) { return float(-8 * std::sin(degrees * kDegree)); }
 void ObjectStand(FieldObjectStateRecord& o, uint16_t) { o.frame = StandStep(o); }
 void ObjectTurn(FieldObjectStateRecord& o, uint16_t) { o.frame = TurnStep(o); }
 void ObjectWait(FieldObjectStateRecord& o, uint16_t) { o.frame = WaitStep(o); }
-void ObjectEmote(FieldObjectStateRecord& o, uint16_t) { o.frame = EmoteStep(o); }
+// An object's balloon and hidden toggle clear its action counter; the
+// player's run it on.
+void ObjectEmote(FieldObjectStateRecord& o, uint16_t) {
+    o.actionCounter = 0;
+    o.frame = EmoteStep(o);
+}
 void ObjectWalkInPlace(FieldObjectStateRecord& o, uint16_t) { o.frame = WalkInPlaceStep(o); }
 void ObjectHop(FieldObjectStateRecord& o, uint16_t) { o.frame = HopStep(o, Arc(o.actionCounter * 11.25)); }
 void ObjectSpin(FieldObjectStateRecord& o, uint16_t) { o.frame = SpinStep(o); }
-void ObjectToggleHidden(FieldObjectStateRecord& o, uint16_t) { o.frame = ToggleHiddenStep(o); }
+void ObjectToggleHidden(FieldObjectStateRecord& o, uint16_t) {
+    o.actionCounter = 0;
+    o.frame = ToggleHiddenStep(o);
+}
 void ObjectSlide(FieldObjectStateRecord& o, uint16_t) { o.frame = SlideStep(o); }
 void ObjectPaceSlowly(FieldObjectStateRecord& o, uint16_t) { o.frame = PaceSlowlyStep(o); }
 

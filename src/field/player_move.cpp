@@ -57,14 +57,9 @@ void PlayerBump(PlayerMoveStateRecord& p) {
 
 void PlayerTurn(PlayerMoveStateRecord& p) { p.frame = TurnStep(p) + DollAdd(); }
 void PlayerWait(PlayerMoveStateRecord& p) { p.frame = WaitStep(p) + DollAdd(); }
-// The balloon for 48 frames, its sound on the first; unlike an object's, the
-// player's action counter runs on through it, as through a hidden toggle and
-// a form change, for the action after them.
-void PlayerEmote(PlayerMoveStateRecord& p) {
-    if (p.stepCounter == 0) PlayEmoteSound(p.actionParameter);
-    p.frame = Standing() + DollAdd();
-    AdvanceStep(p, 48);
-}
+// Unlike an object's, the player's action counter runs on through a
+// balloon, a hidden toggle and a form change, for the action after them.
+void PlayerEmote(PlayerMoveStateRecord& p) { p.frame = EmoteStep(p) + DollAdd(); }
 
 void PlayerWalkInPlace(PlayerMoveStateRecord& p) {
     const int32_t pose = WalkInPlaceStep(p);
@@ -76,11 +71,7 @@ void PlayerHop(PlayerMoveStateRecord& p) { p.frame = HopStep(p, Arc(p.actionCoun
 // The spins show the walking rows even with the doll.
 void PlayerSpin(PlayerMoveStateRecord& p) { p.frame = SpinStep(p); }
 
-void PlayerToggleHidden(PlayerMoveStateRecord& p) {
-    p.hidden = p.hidden ? 0 : 1;
-    p.frame = Standing() + DollAdd();
-    p.stepCounter = 0;
-}
+void PlayerToggleHidden(PlayerMoveStateRecord& p) { p.frame = ToggleHiddenStep(p) + DollAdd(); }
 
 // Gets on the doll or off it in 8 frames; the following doll leaves the map
 // as the player mounts it.
