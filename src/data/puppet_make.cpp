@@ -166,7 +166,7 @@ uint32_t CalcExperienceGain(uint16_t species, uint8_t boost, uint8_t level, uint
 
 int RemovePartyPuppet(uint8_t slot) {
     if (CountPartyPuppets() < 2 || slot == 255) return 0;
-    PuppetRecord empty;
+    PuppetRecord empty{};
     InitPuppetRecord(empty);
     SetPartyPuppet(slot, &empty);
     CompactParty();
