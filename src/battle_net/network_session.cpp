@@ -152,12 +152,13 @@ int MatchStep(uint8_t requestKind) {
     const int handle = s.connection;
     switch (s.step) {
     case MatchAwaitServer:
+        // Button 6 cancels in every frame of the step, the one the connection stands in too.
         if (GetNetWorkAcceptState(handle) == 1) {
             s.frames = 0;
             s.step = MatchAwaitGreeting;
-            return NetworkWaiting;
+        } else if (++s.frames > 300) {
+            return Fail(NetErrorNoServer);
         }
-        if (++s.frames > 300) return Fail(NetErrorNoServer);
         if (CancelPressed()) return Cancel();
         return NetworkWaiting;
     case MatchAwaitGreeting: {
@@ -378,13 +379,14 @@ static int DirectConnectStep() {
     NetworkSessionRecord& s = NetworkSession;
     const int handle = s.connection;
     if (s.step == PeerAwaitConnection) {
+        // Button 6 cancels in every frame of the step, the one the connection stands in too.
         if (GetNetWorkAcceptState(handle) == 1) {
             s.connectingSide = 1;
             SendOwnRecord();
             s.step = PeerAwaitRecord;
-            return NetworkWaiting;
+        } else if (++s.frames > 120) {
+            return Fail(NetErrorNoServer);
         }
-        if (++s.frames > 120) return Fail(NetErrorNoServer);
         if (CancelPressed()) return Cancel();
         return NetworkWaiting;
     }

@@ -190,6 +190,24 @@ TEST_F(NetworkSessionTest, CancelEndsTheSessionWithoutAnError) {
     EXPECT_TRUE(FakeNetPeerClosedByGame(peer));
 }
 
+// Button 6 ends a connecting session in any frame, also the one in which the
+// connection to the peer or the matching server comes to stand.
+TEST_F(NetworkSessionTest, CancelCountsInTheFrameTheConnectionStands) {
+    for (NetworkKind kind : {NetworkDirect, NetworkRandomMatch}) {
+        SCOPED_TRACE(int(kind));
+        UseFakeNetwork(true);
+        AddFakeNetHost(kind == NetworkDirect ? kPeerIp : kServerIp, kind == NetworkDirect ? 10800 : 16390, 1);
+        StartNetworkSession(kind);
+        const int far = TakeFakeNetPeer();
+        PressCancel();
+        EXPECT_EQ(Step(1), NetworkCancelled);
+        EXPECT_EQ(NetworkSession.errorCode, 0);
+        EXPECT_TRUE(FakeNetPeerClosedByGame(far));
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], false);
+        Step(1);
+    }
+}
+
 TEST_F(NetworkSessionTest, AHostServesOnePeerRelistensAfterAStrangerAndSharesAnUnguessableSeed) {
     StartNetworkSession(NetworkHost);
     EXPECT_EQ(Step(3), NetworkWaiting);
