@@ -204,7 +204,7 @@ TEST_F(NetworkSessionTest, CancelCountsInTheFrameTheConnectionStands) {
         EXPECT_EQ(NetworkSession.errorCode, 0);
         EXPECT_TRUE(FakeNetPeerClosedByGame(far));
         SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], false);
-        Step(1);
+        UpdateInputCounters();  // released: the next press counts as a press again
     }
 }
 
