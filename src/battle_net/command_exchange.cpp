@@ -64,6 +64,12 @@ bool g_replaySidesRefused = false;
 
 bool PeerSilentTooLong(const CommandExchangeRecord& x) { return MillisecondsSince(x.waitStart) > kPeerWaitMs; }
 
+// Whether the wait for the peer is over unless its bytes are already in: the
+// link is down or the peer was silent too long. Asked before the waiting bytes
+// are counted: asking the link takes in what arrived, so the peer's last bytes
+// and its close can come in together, and they must be read, not left behind.
+bool PeerGoneUnlessBytesWait(const CommandExchangeRecord& x) { return LinkDown() || PeerSilentTooLong(x); }
+
 void CopyToBattler(const CommandPacket& packet, int side) {
     Battler& b = GetBattler(side);
     b.command = packet.switchKind;
@@ -147,6 +153,7 @@ void BattleTurnStartExchange() {
     switch (x.turnStep) {
     case TurnStepAwaitPeerWord: {
         Type("Standby...");
+        const bool gone = PeerGoneUnlessBytesWait(x);
         const int handle = Connection();
         if (handle > 0 && GetNetWorkDataLength(handle) >= 4) {
             TurnSyncWord word{};
@@ -163,7 +170,7 @@ void BattleTurnStartExchange() {
             }
             return;
         }
-        if (LinkDown() || PeerSilentTooLong(x)) {
+        if (gone) {
             x.turnStep = TurnStepShowDisconnected;
             x.errorFrames = 0;
             peer.leaveFlag = 1;
@@ -261,6 +268,7 @@ int ExchangeBattleCommand() {
         x.waitStart = GetMillisecondCount();
     }
     if (++x.waitFrames > 60) Type("Standby...");
+    const bool gone = PeerGoneUnlessBytesWait(x);
     const int handle = Connection();
     if (handle > 0 && GetNetWorkDataLength(handle) >= int(sizeof(CommandPacket))) {
         CommandPacket received{};
@@ -278,7 +286,7 @@ int ExchangeBattleCommand() {
         x.commandStep = CommandExchangeSend;
         return 0;
     }
-    if (!LinkDown() && !PeerSilentTooLong(x)) return 1;
+    if (!gone) return 1;
     x.commandStep = CommandExchangeShowDisconnected;
     x.errorFrames = 0;
     ClearWindow();

@@ -80,13 +80,20 @@ void CloseLost() {
     for (int lost; (lost = GetLostNetWork()) != -1;) CloseNetWork(lost);
 }
 
-bool ConnectionLost() {
-    const int handle = NetworkSession.connection;
-    for (int lost; (lost = GetLostNetWork()) != -1;) {
-        CloseNetWork(lost);
-        if (lost == handle) return true;
+// Whether the session's link is down: the kit reports it lost or its state
+// is not 1. A wait asks this before it counts the waiting bytes, since asking
+// takes in what arrived: a record that came in together with the close is
+// read, not left behind it. Other lost connections are closed here; the
+// session's own stays open, its bytes readable, until the session is torn down.
+bool LinkDown(int handle) {
+    bool lost = false;
+    for (int other; (other = GetLostNetWork()) != -1;) {
+        if (other == handle)
+            lost = true;
+        else
+            CloseNetWork(other);
     }
-    return false;
+    return lost || GetNetWorkAcceptState(handle) != 1;
 }
 
 int Cancel() {
@@ -145,15 +152,18 @@ int MatchStep(uint8_t requestKind) {
     const int handle = s.connection;
     switch (s.step) {
     case MatchAwaitServer:
+        // Button 6 cancels in every frame of the step, the one the connection stands in too.
         if (GetNetWorkAcceptState(handle) == 1) {
             s.frames = 0;
             s.step = MatchAwaitGreeting;
-            return NetworkWaiting;
+        } else if (++s.frames > 300) {
+            return Fail(NetErrorNoServer);
         }
-        if (++s.frames > 300) return Fail(NetErrorNoServer);
         if (CancelPressed()) return Cancel();
         return NetworkWaiting;
     case MatchAwaitGreeting: {
+        // In each wait the link is asked before the bytes are counted (LinkDown).
+        const bool down = GetNetWorkAcceptState(handle) != 1;
         if (GetNetWorkDataLength(handle) >= int(sizeof(MatchRequest))) {
             MatchRequest m;
             NetWorkRecv(handle, &m, sizeof m);
@@ -174,12 +184,13 @@ int MatchStep(uint8_t requestKind) {
             return NetworkWaiting;
         }
         ++s.frames;
-        if (GetNetWorkAcceptState(handle) != 1 || s.frames > kRecordWaitFrames) return Fail(NetErrorTimedOut);
+        if (down || s.frames > kRecordWaitFrames) return Fail(NetErrorTimedOut);
         if (CancelPressed()) return Cancel();
         return NetworkWaiting;
     }
     case MatchAwaitPartner: {
         if (s.clipboardCounter > 0 && ++s.clipboardCounter >= 60) s.clipboardCounter = 0;
+        const bool down = GetNetWorkAcceptState(handle) != 1;
         if (GetNetWorkDataLength(handle) >= int(sizeof(MatchFound))) {
             MatchFound f;
             NetWorkRecv(handle, &f, sizeof f);
@@ -194,7 +205,7 @@ int MatchStep(uint8_t requestKind) {
             s.step = MatchAwaitPeerRecord;
             return NetworkWaiting;
         }
-        if (GetNetWorkAcceptState(handle) != 1) return Fail(NetErrorNoOpponent);
+        if (down) return Fail(NetErrorNoOpponent);
         if (CancelPressed()) return Cancel();
         if (s.kind == NetworkCodeHost && g_link.confirmPressed()) {
             char text[16];
@@ -205,14 +216,16 @@ int MatchStep(uint8_t requestKind) {
         }
         return NetworkWaiting;
     }
-    case MatchAwaitPeerRecord:
+    case MatchAwaitPeerRecord: {
+        const bool down = GetNetWorkAcceptState(handle) != 1;
         if (GetNetWorkDataLength(handle) >= kRecordBytes) {
             if (const int code = ReceivePeerRecord()) return Fail(code);
             return Succeed();
         }
-        if (GetNetWorkAcceptState(handle) != 1 || ++s.frames > kRecordWaitFrames) return Fail(NetErrorNoServer);
+        if (down || ++s.frames > kRecordWaitFrames) return Fail(NetErrorNoServer);
         if (CancelPressed()) return Cancel();
         return NetworkWaiting;
+    }
     default: return Fail(0);
     }
 }
@@ -343,6 +356,7 @@ static int HostSessionStep() {
     // Further connections are refused: only the first peer is served.
     for (int extra; (extra = GetNewAcceptNetWork()) != -1;) CloseNetWork(extra);
     const int handle = s.connection;
+    const bool down = LinkDown(handle);
     if (GetNetWorkDataLength(handle) >= kRecordBytes) {
         const int code = ReceivePeerRecord();
         if (code != 0) {
@@ -356,7 +370,7 @@ static int HostSessionStep() {
         BattlePartyRecords.peerFull.sharedSeed = BattlePartyRecords.ownFull.sharedSeed;
         return Succeed();
     }
-    if (ConnectionLost() || ++s.frames > kRecordWaitFrames || GetNetWorkAcceptState(handle) != 1) return Fail(0);
+    if (down || ++s.frames > kRecordWaitFrames) return Fail(0);
     if (CancelPressed()) return Cancel();
     return NetworkWaiting;
 }
@@ -365,23 +379,24 @@ static int DirectConnectStep() {
     NetworkSessionRecord& s = NetworkSession;
     const int handle = s.connection;
     if (s.step == PeerAwaitConnection) {
+        // Button 6 cancels in every frame of the step, the one the connection stands in too.
         if (GetNetWorkAcceptState(handle) == 1) {
             s.connectingSide = 1;
             SendOwnRecord();
             s.step = PeerAwaitRecord;
-            return NetworkWaiting;
+        } else if (++s.frames > 120) {
+            return Fail(NetErrorNoServer);
         }
-        if (++s.frames > 120) return Fail(NetErrorNoServer);
         if (CancelPressed()) return Cancel();
         return NetworkWaiting;
     }
+    const bool down = LinkDown(handle);
     if (GetNetWorkDataLength(handle) >= kRecordBytes) {
         if (const int code = ReceivePeerRecord()) return Fail(code);
         BattlePartyRecords.ownFull.sharedSeed = BattlePartyRecords.peerFull.sharedSeed;
         return Succeed();
     }
-    if (ConnectionLost() || GetNetWorkAcceptState(handle) != 1 || ++s.frames > kRecordWaitFrames)
-        return Fail(NetErrorNoServer);
+    if (down || ++s.frames > kRecordWaitFrames) return Fail(NetErrorNoServer);
     if (CancelPressed()) return Cancel();
     return NetworkWaiting;
 }
@@ -423,9 +438,11 @@ int ExchangePickedParty() {
         return 1;
     }
     const int handle = s.connection;
+    // Every 30th frame of the wait looks at the link, before the bytes.
+    const bool down = (s.pickFrames + 1) % 30 == 0 && LinkDown(handle);
     if (GetNetWorkDataLength(handle) < kRecordBytes) {
         ++s.pickFrames;
-        if (s.pickFrames % 30 == 0 && (GetNetWorkAcceptState(handle) != 1 || ConnectionLost())) return -1;
+        if (down) return -1;
         if (s.pickFrames > kPickWaitFrames) {
             LogPrintf("The peer's pick did not arrive in time\n");
             return -1;

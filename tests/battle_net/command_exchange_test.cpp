@@ -463,6 +463,41 @@ TEST_F(NetworkBattle, APeerLostAtEachWaitEndsTheBattle) {
     EXPECT_EQ(GetCommandPacket(1).leaveFlag, 1);
 }
 
+// The peer's last word or command can come in together with its close at any
+// of the wait's calls to the network, also between its look at the waiting
+// bytes and its look at the link: the wait reads them all the same, and only
+// a wait left without them ends in "Disconnected from server.".
+TEST_F(NetworkBattle, ThePeersLastBytesAreReadWhenItsCloseComesWithThem) {
+    // A frame's wait makes three calls; the fourth is the next frame's first.
+    for (int query = 1; query <= 4; ++query) {
+        SCOPED_TRACE("arriving at call " + std::to_string(query));
+        peer = ConnectFakePeer();
+        Start();
+        ToTurnStart();
+        Frames(1);  // the own word goes out; the wait for the peer's begins
+        ASSERT_EQ(CommandExchange.turnStep, TurnStepAwaitPeerWord);
+        FakeNetPeerTake(peer);
+        FakeNetPeerSendAtQuery(peer, &kWord, 4, query);
+        FakeNetPeerClose(peer);
+        for (int frame = 0; frame < 2 && Phase() == uint8_t(BattlePhase::PhaseTurnStart); ++frame) Frames(1);
+        EXPECT_EQ(Phase(), uint8_t(BattlePhase::PhaseCommand));
+        EXPECT_EQ(GetCommandPacket(1).leaveFlag, 0);
+
+        // A fresh link carries the rest of the turn, up to the same end.
+        peer = ConnectFakePeer();
+        const CommandPacket own = ChooseFirstSkill();  // the wait for the peer's packet has begun
+        ASSERT_EQ(CommandExchange.commandStep, CommandExchangeAwaitPeer);
+        const CommandPacket answer = Answer(own);
+        FakeNetPeerSendAtQuery(peer, &answer, sizeof answer, query);
+        FakeNetPeerClose(peer);
+        for (int frame = 0; frame < 2 && GetCommandPacket(1).sequence != own.sequence; ++frame) Frames(1);
+        EXPECT_EQ(GetCommandPacket(1).sequence, own.sequence);
+        EXPECT_EQ(GetBattler(1).chosenSkill, answer.skillId);
+        EXPECT_NE(CommandExchange.commandStep, CommandExchangeShowDisconnected);
+        EXPECT_EQ(GetCommandPacket(1).leaveFlag, 0);
+    }
+}
+
 TEST_F(NetworkBattle, ASilentPeerEndsTheBattleAfterTwoMinutesHoweverSlowTheFrames) {
     Start();
     ToTurnStart();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,24 @@ TEST_F(NetworkSessionTest, CancelEndsTheSessionWithoutAnError) {
     EXPECT_EQ(Step(1), NetworkCancelled);
     EXPECT_EQ(NetworkSession.errorCode, 0);
     EXPECT_TRUE(FakeNetPeerClosedByGame(peer));
+}
+
+// Button 6 ends a connecting session in any frame, also the one in which the
+// connection to the peer or the matching server comes to stand.
+TEST_F(NetworkSessionTest, CancelCountsInTheFrameTheConnectionStands) {
+    for (NetworkKind kind : {NetworkDirect, NetworkRandomMatch}) {
+        SCOPED_TRACE(int(kind));
+        UseFakeNetwork(true);
+        AddFakeNetHost(kind == NetworkDirect ? kPeerIp : kServerIp, kind == NetworkDirect ? 10800 : 16390, 1);
+        StartNetworkSession(kind);
+        const int far = TakeFakeNetPeer();
+        PressCancel();
+        EXPECT_EQ(Step(1), NetworkCancelled);
+        EXPECT_EQ(NetworkSession.errorCode, 0);
+        EXPECT_TRUE(FakeNetPeerClosedByGame(far));
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], false);
+        UpdateInputCounters();  // released: the next press counts as a press again
+    }
 }
 
 TEST_F(NetworkSessionTest, AHostServesOnePeerRelistensAfterAStrangerAndSharesAnUnguessableSeed) {
@@ -399,6 +418,91 @@ TEST_F(NetworkSessionTest, MatchingFailsOnAWrongTagAStrangeGameOrALostServer) {
     StartNetworkSession(NetworkRandomMatch);
     EXPECT_EQ(Step(301), NetworkFailed);
     EXPECT_EQ(NetworkSession.errorCode, 10);
+}
+
+// Every wait of a session reads what the far end sent before it closed,
+// whichever of the wait's calls to the network the bytes and the close come
+// in at, also between its count of the bytes and its look at the link; then
+// the next wait, if any, meets the close.
+TEST_F(NetworkSessionTest, EachWaitReadsTheBytesThatCameInWithTheClose) {
+    struct Case {
+        const char* what;
+        std::function<int()> reach;  // puts the session into the wait: the far end
+        std::vector<uint8_t> bytes;  // what the far end sends last
+        std::function<int()> step;   // one frame of the wait
+        int result, code;            // the first result other than waiting
+    };
+    auto bytesOf = [](const auto& record) {
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(&record);
+        return std::vector<uint8_t>(b, b + sizeof record);
+    };
+    auto toMatchStep = [this](int step, const std::vector<std::vector<uint8_t>>& before) {
+        return [this, step, before] {
+            AddFakeNetHost(kServerIp, 16390, 1);
+            StartNetworkSession(NetworkRandomMatch);
+            const int server = TakeFakeNetPeer();
+            for (const std::vector<uint8_t>& b : before) FakeNetPeerSend(server, b.data(), int(b.size()));
+            EXPECT_EQ(Step(4), NetworkWaiting);
+            EXPECT_EQ(NetworkSession.step, step);
+            FakeNetPeerTake(server);
+            return server;
+        };
+    };
+    const std::function<int()> sessionStep = NetworkSessionStep;
+    const BattlePartyRecord full = PeerRecord(1, {4, 5, 1});
+    const Case cases[] = {
+        {"direct: the peer's record", [this] { const int p = DirectToStep1(); FakeNetPeerTake(p); return p; },
+         bytesOf(full), sessionStep, NetworkSucceeded, 0},
+        {"host: the peer's record",
+         [this] {
+             StartNetworkSession(NetworkHost);
+             const int p = FakeNetDial(kPeerIp, 10800);
+             EXPECT_EQ(Step(1), NetworkWaiting);
+             FakeNetPeerTake(p);
+             return p;
+         },
+         bytesOf(full), sessionStep, NetworkSucceeded, 0},
+        {"server: the greeting", toMatchStep(MatchAwaitGreeting, {}), bytesOf(Greeting()), sessionStep, NetworkFailed,
+         NetErrorNoOpponent},
+        {"server: the match", toMatchStep(MatchAwaitPartner, {bytesOf(Greeting())}), bytesOf(Found(1, 5)),
+         sessionStep, NetworkFailed, NetErrorNoServer},
+        {"server: the peer's record", toMatchStep(MatchAwaitPeerRecord, {bytesOf(Greeting()), bytesOf(Found(1, 5))}),
+         bytesOf(full), sessionStep, NetworkSucceeded, 0},
+        {"the peer's pick",
+         [this, &full] {
+             const int p = DirectToStep1();
+             FakeNetPeerSend(p, &full, sizeof full);
+             EXPECT_EQ(Step(2), NetworkSucceeded);
+             NetworkSession.picks[0] = 2;
+             NetworkSession.picks[1] = 0;
+             NetworkSession.picks[2] = 1;
+             // The own pick goes out; the wait looks at the link on its 30th frame.
+             for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(ExchangePickedParty(), 1);
+             FakeNetPeerTake(p);
+             return p;
+         },
+         bytesOf(PeerRecord(2, {1, 4})),
+         [] {
+             const int r = ExchangePickedParty();
+             return r == 1 ? NetworkWaiting : r == 0 ? NetworkSucceeded : NetworkFailed;
+         },
+         NetworkSucceeded, 0},
+    };
+    for (const Case& c : cases) {
+        // A wait makes at most four calls a frame; the fifth is the next frame's.
+        for (int query = 1; query <= 5; ++query) {
+            SCOPED_TRACE(std::string(c.what) + ", arriving at call " + std::to_string(query));
+            UseFakeNetwork(true);
+            const int far = c.reach();
+            FakeNetPeerSendAtQuery(far, c.bytes.data(), int(c.bytes.size()), query);
+            FakeNetPeerClose(far);
+            int result = NetworkWaiting;
+            for (int frame = 0; frame < 8 && result == NetworkWaiting; ++frame) result = c.step();
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(NetworkSession.errorCode, c.code);
+            TearDownNetworkSession();
+        }
+    }
 }
 
 TEST_F(NetworkSessionTest, PickedPartiesAreExchangedAndCheckedAgainstTheShownParty) {

@@ -17,6 +17,7 @@ struct FakeHost {
 struct FakePiece {
     int frames;
     std::vector<uint8_t> bytes;
+    int queries = 0;  // calls of the kit still to come before it may arrive
 };
 struct FakeLink {
     int handle = -1;        // the game's handle
@@ -48,7 +49,10 @@ void Pump() {
             c->state = NetEstablished;
         }
         if (c->state != NetEstablished) continue;
-        while (!link.vanished && !link.toGame.empty() && link.toGame.front().frames <= 0) {
+        for (FakePiece& piece : link.toGame)
+            if (piece.queries > 0) --piece.queries;
+        while (!link.vanished && !link.toGame.empty() && link.toGame.front().frames <= 0 &&
+               link.toGame.front().queries <= 0) {
             const auto& bytes = link.toGame.front().bytes;
             c->in.insert(c->in.end(), bytes.begin(), bytes.end());
             link.toGame.pop_front();
@@ -133,7 +137,14 @@ void FakeNetPeerSend(int peer, const void* data, int length, int delayFrames) {
     FakeLink* link = Peer(peer);
     if (!link || length <= 0) return;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    link->toGame.push_back({delayFrames, std::vector<uint8_t>(bytes, bytes + length)});
+    link->toGame.push_back({delayFrames, std::vector<uint8_t>(bytes, bytes + length), 0});
+}
+
+void FakeNetPeerSendAtQuery(int peer, const void* data, int length, int query) {
+    FakeLink* link = Peer(peer);
+    if (!link || length <= 0) return;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    link->toGame.push_back({0, std::vector<uint8_t>(bytes, bytes + length), query});
 }
 
 std::vector<uint8_t> FakeNetPeerTake(int peer) {

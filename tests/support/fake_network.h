@@ -24,6 +24,12 @@ int FakeNetDial(const uint8_t ip[4], int port);
 // The far end sends bytes; they arrive after `delayFrames` frames (0: at
 // once). Pieces arrive in the order they were sent.
 void FakeNetPeerSend(int peer, const void* data, int length, int delayFrames = 0);
+// The far end sends bytes that arrive during the game's `query`-th call of the
+// kit's network functions from now (1: the next call), frames aside; every
+// call that takes in what arrived counts, the test's own FakeNetPeerTake and
+// AdvanceFakeNetwork too. With FakeNetPeerClose after it, the bytes and the
+// close come in together at that call: between two checks of one wait.
+void FakeNetPeerSendAtQuery(int peer, const void* data, int length, int query);
 // Everything the game sent on the link that has not been taken yet.
 std::vector<uint8_t> FakeNetPeerTake(int peer);
 // The far end closes: the game sees the link lost (bytes already delivered
