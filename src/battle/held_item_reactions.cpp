@@ -615,6 +615,8 @@ StepResult StepSelfAilmentRing(TurnEndFrame&) {
 
 StepResult StepSelfAilmentMessage(TurnEndFrame&) {
     if (ItemMessage("%s's %s took\\nits effect!")) return kWait;
+    // A new infliction: an earlier one in this battle left its step at the end.
+    GetBattleState().ailmentStep = 0;
     GetSkillSharedState().reactionStep = kAtSelfAilment;
     return kWait;
 }

@@ -3,8 +3,10 @@
 // and checks the change, the message and that the item is used up.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/ailments.h"
 #include "battle/battle_phase.h"
@@ -226,6 +228,48 @@ TEST(HeldItemReaction, TheMirrorItemCopiesTheFoesRises) {
     EXPECT_EQ(GetStatStage(StatSpAtk, battle.B(0)), 2);
     EXPECT_EQ(GetStatStage(StatSpeed, battle.B(0)), 0);
     EXPECT_EQ(GetBattlerHeldItem(battle.B(0)), 0);
+}
+
+// The turn's-end orbs inflict their heavy ailment on the holder, also after an
+// earlier infliction in the battle has left the infliction's step at its end.
+// Nothing else of either side changes.
+TEST(EndOfTurnItemReaction, TheOrbsInflictTheirAilmentAfterAnEarlierInfliction) {
+    struct OrbCase {
+        uint16_t item;
+        bool earlier;  // Beta was blinded first, by the full infliction
+        uint8_t ailment;
+        const char* shown;
+    };
+    const OrbCase cases[] = {
+        {kSelfPoisonItem, false, AilmentBadlyPoisoned, "Alpha has been Badly Poisoned!"},
+        {kSelfPoisonItem, true, AilmentBadlyPoisoned, "Alpha has been Badly Poisoned!"},
+        {kSelfBurnItem, true, AilmentHeavilyBurned, "Alpha has been Heavily Burned!"},
+    };
+    for (const OrbCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + (c.earlier ? " after an earlier infliction" : " first"));
+        SentOutBattle battle(c.item);
+        GetBattleState().switchFirst = &GetBattleSide(0);
+        GetBattleState().switchSecond = &GetBattleSide(1);
+        if (c.earlier) {
+            GetBattleState().ailmentStep = 0;
+            ASSERT_GE(battle.RunRoutine([] { return InflictAilmentWithMessage(AilmentBlinded, 1, 0); }), 0);
+            ASSERT_EQ(battle.Slot(1).ailment1, AilmentBlinded);
+        }
+        BattleSide expected[2] = {GetBattleSide(0), GetBattleSide(1)};
+        PuppetSlot& holder = expected[0].slots[expected[0].activeIndex].puppet;
+        holder.ailment1 = c.ailment;
+        const size_t before = battle.Messages().size();
+        GetSkillSharedState().reactionStep = 0;
+        ASSERT_GE(battle.RunRoutine([] { return EndOfTurnItemReaction(0); }, 3000), 0);
+        EXPECT_EQ(battle.Slot(0).ailment1, c.ailment);
+        EXPECT_EQ(battle.Slot(0).ailment2, 0);
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(0, std::memcmp(&GetBattleSide(side), &expected[side], sizeof(BattleSide))) << "side " << side;
+        // The orbs have no name in the fixture's item table.
+        const std::vector<std::string> shown(battle.Messages().begin() + long(before), battle.Messages().end());
+        EXPECT_EQ(shown, (std::vector<std::string>{"Alpha's  took\\nits effect!", c.shown}));
+        EXPECT_EQ(GetBattlerHeldItem(battle.B(0)), c.item);
+    }
 }
 
 // A hit on a holder of an ejecting item in a trainer battle switches the
