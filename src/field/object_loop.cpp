@@ -352,7 +352,10 @@ void UpdateFieldObjects() {
         StepFieldObject();
         if (InRect(visible, f.x, f.y)) AddToDrawRow(kObjectFollower);
     }
-    if (f.active && !CanLeadDollFollow()) SetObjectActive(kObjectFollower, CurrentMap, 0, 1);
+    // Every frame, also while it is off: a follower linked under another
+    // object comes back into the cell when that object steps off (linked
+    // followers always do), and only this takes it out again.
+    if (!CanLeadDollFollow()) SetObjectActive(kObjectFollower, CurrentMap, 0, 1);
     L.updated[kObjectFollower] = 1;
     for (uint8_t floor = 0; floor < 2; ++floor)
         for (int32_t x = area.left; x < area.right; ++x)

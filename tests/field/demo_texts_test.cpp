@@ -204,6 +204,31 @@ TEST(DemoTexts, EveryItemAPlayerCanReceiveHasANameAndADescription) {
     SetLogEcho(true);
 }
 
+// No event page of the demo opens a shop, so no item description speaks of
+// one.
+TEST(DemoTexts, NoItemDescriptionSpeaksOfAShopInADemoWithoutOne) {
+    const DemoFolderInUse demo;
+    std::ifstream manifest(DemoGameFolder() + "/manifest.txt");
+    int pages = 0;
+    for (std::string path; std::getline(manifest, path);) {
+        if (path.rfind("dat\\rv_dat5\\script\\", 0) != 0 || path.find("\\event\\") == std::string::npos) continue;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
+        ++pages;
+        for (size_t at = 0; at + 20 <= bytes.size(); at += 20)
+            ASSERT_NE(bytes[at], uint8_t(EventOp::Shop)) << path << " opens a shop";
+    }
+    EXPECT_GT(pages, 10) << "the demo's event pages were not found";
+    static ItemTable items;
+    LoadItemTable(items);
+    for (int item = 1; item < kItemCount; ++item) {
+        std::string description = TableStringAt(items.descriptions, uint16_t(item));
+        for (char& c : description) c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(description.find("shop"), std::string::npos)
+            << TableStringAt(items.names, uint16_t(item)) << ": " << TableStringAt(items.descriptions, uint16_t(item));
+    }
+}
+
 // The item screen draws the description of the item under the cursor in its
 // bottom box (medium font, from x 10 to 368, the first line at y 290 of the
 // box's 276-360), breaking a line wherever the next character would not fit,

@@ -257,6 +257,71 @@ TEST_F(ObjectTest, TwoObjectsOnATileShowOneAndBringTheOtherBackOnlyWhenActive) {
     EXPECT_EQ(FieldObjectState[10].active, IsObjectActive(10));
 }
 
+// Every field of an object's record, to compare whole records.
+std::string Whole(const FieldObjectStateRecord& o) {
+    std::string s;
+    auto add = [&s](const char* name, double v) { s += std::string(name) + "=" + std::to_string(v) + " "; };
+    add("x", o.x), add("y", o.y), add("startX", o.startX), add("startY", o.startY);
+    add("pixelX", o.pixelX), add("pixelY", o.pixelY), add("offsetX", o.offsetX), add("offsetY", o.offsetY);
+    add("floor", o.floor), add("startFloor", o.startFloor), add("facing", o.facing);
+    add("actionKind", o.actionKind), add("actionCounter", o.actionCounter), add("stepCounter", o.stepCounter);
+    add("foot", o.foot), add("frame", o.frame), add("actionParameter", o.actionParameter), add("fast", o.fast);
+    add("movementType", o.movementType), add("moveRate", o.moveRate), add("active", o.active);
+    add("hidden", o.hidden), add("tileLink", o.tileLink), add("stacked", o.stacked);
+    for (const QueuedAction& q : o.queue) add("queue", q.kind * 65536 + q.direction * 256 + q.parameter);
+    add("queueLength", o.queueLength), add("queueRead", o.queueRead), add("cancel", o.cancel);
+    add("sightState", o.sightState);
+    return s;
+}
+
+// The follower is switched off every frame the lead doll can't follow, not
+// only while it is on: one linked under another object comes back into the
+// cell when that object walks off (a linked marker-range id always does), and
+// the next frame takes it out again, so it blocks nobody. Object 21 walks one
+// tile down off the follower's tile, then towards the player, two tiles
+// above it, through that tile.
+TEST_F(ObjectTest, AFollowerSwitchedOffUnderAnotherObjectLeavesItsCellWhenUncovered) {
+    PutObject(21, 5, 5, 5, 9);  // walks towards the player
+    MapObjects[21].moveRate = 0;  // decides every frame
+    Enter(map, 5, 3);
+    SetLeadDoll(20, 10);
+    FieldObjectStateRecord& f = FieldObjectState[kObjectFollower];
+    f.x = f.y = 5;
+    f.pixelX = f.pixelY = 5 * 16 + 8;
+    SetObjectActive(kObjectFollower, 0, 1, 1);
+    ASSERT_EQ(GetCellObject(0, 5, 5), 21);
+    ASSERT_EQ(FieldObjectState[21].tileLink, kObjectFollower);
+    ASSERT_EQ(f.stacked, 1);
+    Progress.party[0].hp = 0;  // the lead doll can't follow any more
+    QueueObjectAction(21, ActWalk, 1, 0);
+    FieldObjectStateRecord follower = f;
+    follower.active = follower.stacked = 0;
+
+    // Object ids in column 5, rows 4-6, after each frame.
+    auto column = [] {
+        std::string s;
+        for (int y = 4; y <= 6; ++y) s += std::to_string(GetCellObject(0, 5, float(y))) + (y < 6 ? "," : "");
+        return s;
+    };
+    std::vector<std::string> seen, expected;
+    for (int frame = 1; frame <= 60; ++frame) {
+        Frame();
+        seen.push_back(column());
+        // Frame 1: 21 steps down and the follower comes back into its cell;
+        // frame 2 takes it out; 21 steps up on frames 17 and 33 and stops
+        // below the player.
+        expected.push_back(frame == 1 ? "0,892,21" : frame < 17 ? "0,0,21" : frame < 33 ? "0,21,0" : "21,0,0");
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Whole(f), Whole(follower));
+    FieldObjectStateRecord walker = FieldObjectState[21];
+    EXPECT_EQ(walker.x, 5);
+    EXPECT_EQ(walker.y, 4);
+    walker.x = 5, walker.y = 4, walker.pixelX = 5 * 16 + 8, walker.pixelY = 4 * 16 + 8, walker.facing = 4;
+    walker.stepCounter = 0, walker.active = 1, walker.tileLink = 0, walker.stacked = 0, walker.queueLength = 0;
+    EXPECT_EQ(Whole(FieldObjectState[21]), Whole(walker));
+}
+
 TEST_F(ObjectTest, AWandererStaysInsideItsSevenBySevenSquareAndOnItsTerrain) {
     for (uint32_t x = 0; x < 12; ++x) map.Set(8, x, 2, TerrainRaised);  // a raised strip
     PutObject(10, 5, 5, 5, 6);  // wander, leashed

@@ -243,8 +243,9 @@ std::string ItemCsv() {
         const char* description;
     };
     static const Named kNamed[] = {
-        {1, "Old Coin", 200, "A coin from long ago. \\nShops will take it."},
-        {2, "Smooth Pebble", 100, "A pretty pebble. \\nShops will take it."},
+        // Dropped by the demo's species after a battle; the demo has no shop.
+        {1, "Old Coin", 200, "A coin from long ago, found \\nafter a battle. A keepsake."},
+        {2, "Smooth Pebble", 100, "A pretty pebble, found after \\na battle. A keepsake."},
         {26, "Travel Journal", 0, "Every journey starts \\nwith one of these."},
         // The network battles' reward and the tournament's prize: what a
         // reincarnation costs.

@@ -288,10 +288,13 @@ void WriteVillage(DemoWriter& out) {
         if (y != 10 && y != 11) m.Tree(m.width - 1, y);
     }
     m.Set(8, m.width - 1, 11, 3);
-    // A house: roof over walls, a door in the middle.
+    // A house: roof over walls, a door in the middle. Nobody walks under the
+    // roof, drawn over whoever stands there.
     for (int x = 3; x < 8; ++x) {
         m.Set(3, x, 5, ChipRoof);
         m.Set(3, x, 6, ChipRoof);
+        m.Set(8, x, 5, 3);
+        m.Set(8, x, 6, 3);
         m.Wall(x, 7);
         m.Wall(x, 8);
     }
@@ -337,6 +340,8 @@ void WriteRoad(DemoWriter& out) {
     for (int y = 5; y < 8; ++y)
         for (int x = 12; x < 17; ++x) m.Ground(x, y, ChipIce, 15);
     for (int x = 0; x < m.width; ++x) m.Tree(x, 1), m.Tree(x, m.height - 1);
+    // Nobody walks under the crowns of the bottom row of trees.
+    for (int x = 0; x < m.width; ++x) m.Set(8, x, m.height - 2, 3);
     // The way back west: a gap in the west row of trees, as in the village.
     for (int y = 1; y < m.height; ++y) {
         if (y != 14 && y != 15) m.Tree(0, y);
