@@ -38,9 +38,12 @@ std::string ItemName(uint16_t id) {
     return TypewriterSafeName(name ? name : "");
 }
 uint16_t SlotSkill(int slot) { return slot >= 0 && slot < 4 ? Own().skills[slot] : 0; }
+// Every skill check of the menu is made against the opposing doll's ability,
+// as the rules make it when the skill is used.
+uint16_t FoeAbility() { return GetBattler(1).ability; }
 
 void UnlockRefusedLockedSlot(Battler& b) {
-    if (b.lockSlot >= 0 && b.lockSlot < 4 && CheckSkillUsable(b, b.lockSlot, 0, b.ability) != SkillUsable) {
+    if (b.lockSlot >= 0 && b.lockSlot < 4 && CheckSkillUsable(b, b.lockSlot, 0, FoeAbility()) != SkillUsable) {
         b.lockSlot = -1;
         b.lockTurns = 0;
     }
@@ -60,11 +63,11 @@ void ChooseAutomatically() {
     PlaySoundEffect(SoundConfirm);
     Packet().menuCommand = BattleCommandFight;
     Packet().argument = -1;
-    if (CountUsableSkills(b, 0, b.ability) > 0) {
+    if (CountUsableSkills(b, 0, FoeAbility()) > 0) {
         UnlockRefusedLockedSlot(b);
         CommandMenuState.rememberedSlot = GetBattleSide(0).activeIndex;
         for (int slot = 0; slot < 4; ++slot)
-            if (CheckSkillUsable(b, slot, 0, b.ability) == SkillUsable) {
+            if (CheckSkillUsable(b, slot, 0, FoeAbility()) == SkillUsable) {
                 Packet().argument = slot;
                 b.chosenSkill = b.skills[slot];
                 CommandMenuState.rememberedCursor = slot;
@@ -109,7 +112,7 @@ void StepTopMenu() {
     switch (p.menuCommand) {
     case BattleCommandFight:
         PlaySoundEffect(SoundConfirm);
-        if (CountUsableSkills(b, 0, b.ability) == 0) {
+        if (CountUsableSkills(b, 0, FoeAbility()) == 0) {
             b.chosenSkill = kSkillNoSkillsLeft;
             p.skillId = kSkillNoSkillsLeft;
             p.argument = -1;
@@ -168,7 +171,7 @@ void StepSkillGrid() {
         UnlockRefusedLockedSlot(b);
         ClearMessageWindow();
         BattleSceneState.messageWindowShown = 1;
-        const int code = CheckSkillUsable(b, p.argument, 0, b.ability);
+        const int code = CheckSkillUsable(b, p.argument, 0, FoeAbility());
         if (code == SkillUsable) {
             b.chosenSkill = b.skills[p.argument & 3];
             m.rememberedCursor = p.argument;

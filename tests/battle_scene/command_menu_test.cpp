@@ -15,9 +15,11 @@
 #include "battle_scene/command_menu.h"
 #include "battle/command_packet.h"
 #include "battle/skill_usability.h"
+#include "data/ability_ids.h"
 #include "data/battle_command_ids.h"
 #include "data/skill_ids.h"
 #include "support/battle_scene_fixture.h"
+#include "support/table_edits.h"
 #include "framework/scenes.h"
 #include "framework/typewriter.h"
 #include "platform/input.h"
@@ -263,6 +265,81 @@ TEST_F(CommandMenu, SwitchingVisitsThePartyMenuAndTakesItsChoice) {
     EXPECT_EQ(GetCommandPacket(0).argument, -1);
     EXPECT_EQ(GetBattleState().fadeLevel, 0);
     SetSceneUpdate(PartyMenuScene, partyMenu);
+}
+
+// The menu checks every skill against the opposing doll's ability, as the
+// rules check it when the skill is used: against ability 296 a skill of
+// effect 88 is refused at the confirm, counts as unusable for Fight's last
+// resort and for the lapsed time's own choice, and a lock on it is lifted.
+TEST_F(CommandMenu, SkillsAreCheckedAgainstTheOpponentsAbility) {
+    constexpr uint16_t kHalvingSkill = 905;
+    const SkillRecord saved = GetSkillData(kHalvingSkill);
+    EditSkillDataForTest(kHalvingSkill) = GetSkillData(Own().skills[0]);
+    EditSkillDataForTest(kHalvingSkill).effectId = 88;
+    constexpr int kRefused = -2, kLastResort = -1;
+    struct Case {
+        const char* what;
+        bool onlySkill;               // slots 1-3 empty
+        bool lockedFromTheStart;      // locked to slot 0 before the menu opens
+        bool lockedInTheGrid;         // ... or once the grid is open
+        bool timeLapses;              // a network battle whose time runs out at the top menu
+        std::vector<Button> presses;  // in the grid when lockedInTheGrid
+        bool decided;                 // else the refusal's step 12
+        int32_t argument;
+        int chosenSlot;               // kRefused: nothing chosen; kLastResort: skill 27
+        int32_t lockSlot;
+    };
+    const Case cases[] = {
+        {"the confirm refuses it", false, false, false, false, {ButtonConfirm, ButtonConfirm}, false, 0, kRefused, -1},
+        {"Fight takes the last resort", true, false, false, false, {ButtonConfirm}, true, -1, kLastResort, -1},
+        {"locked to it, Fight takes the last resort", false, true, false, false, {ButtonConfirm}, true, -1,
+         kLastResort, 0},
+        {"the lapsed time takes the next slot", false, false, false, true, {}, true, 1, 1, -1},
+        {"a lock on it is lifted at the confirm", false, false, true, false, {ButtonRight, ButtonConfirm}, true, 1, 1,
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWildBattleAtCommandMenu(42);
+        BattlerSlot(GetBattler(1)).hp = 30000;
+        GetBattler(1).ability = kAbilityNoOneHitKnockOut;
+        Own().ability = 0;
+        Own().skills[0] = kHalvingSkill;
+        if (c.onlySkill) Own().skills[1] = Own().skills[2] = Own().skills[3] = 0;
+        for (int slot = 0; slot < 4; ++slot) Own().skillSP[slot] = BattlerSlot(Own()).spLeft[slot] = 5;
+        const auto lockOn0 = [this] {
+            Own().lockTurns = 2;
+            Own().lockSlot = 0;
+        };
+        if (c.lockedFromTheStart) lockOn0();
+        BattleSceneState.networkFlag = c.timeLapses;
+        if (c.timeLapses) {
+            StartNetworkTimer(0);
+            Frames(1);
+        }
+        if (c.lockedInTheGrid) {
+            Press(ButtonConfirm);
+            ASSERT_EQ(CommandMenuState.step, CommandStepSkillGrid);
+            lockOn0();
+        }
+        for (Button b : c.presses) Press(b);
+        if (c.decided) {
+            EXPECT_GE(CommandMenuState.step, CommandStepDecided);
+        } else {
+            EXPECT_EQ(CommandMenuState.step, CommandStepRefusedByAbility);
+        }
+        EXPECT_EQ(GetCommandPacket(0).argument, c.argument);
+        if (c.chosenSlot == kRefused) {
+            EXPECT_EQ(Own().chosenSkill, 0);
+            EXPECT_GT(FramesUntil([] { return ShownMessageLines().find("An ability is preventing you from using this") !=
+                                              std::string::npos; }, 200), 0);
+        } else {
+            EXPECT_EQ(Own().chosenSkill, c.chosenSlot == kLastResort ? kSkillNoSkillsLeft : Own().skills[c.chosenSlot]);
+        }
+        EXPECT_EQ(Own().lockSlot, c.lockSlot);
+        BattleSceneState.networkFlag = 0;
+    }
+    EditSkillDataForTest(kHalvingSkill) = saved;
 }
 
 struct RefusalCase {
