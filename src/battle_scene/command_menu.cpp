@@ -155,13 +155,15 @@ void StepSkillGrid() {
     CommandPacket& p = Packet();
     Battler& b = Own();
     if (p.argument == -1) p.argument = 0;
-    const int slot = p.argument & 3;
-    auto moveTo = [&](int target) {
+    // Across, then up or down from there: both arrows of a frame move the
+    // cursor, each with its sound.
+    auto move = [&](int flip) {
+        const int target = (p.argument & 3) ^ flip;
         if (SlotSkill(target) != 0) p.argument = target;
         PlaySoundEffect(SoundCursor);
     };
-    if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) moveTo(slot ^ 1);
-    else if (ButtonPressed(ButtonUp) || ButtonPressed(ButtonDown)) moveTo(slot ^ 2);
+    if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) move(1);
+    if (ButtonPressed(ButtonUp) || ButtonPressed(ButtonDown)) move(2);
     if (ButtonPressed(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
         m.step = CommandStepTop;

@@ -85,6 +85,39 @@ TEST_F(CommandMenu, EveryArrowInTheGridSoundsEvenWhenTheCursorCannotMove) {
     }
 }
 
+// A side arrow and an up or down arrow in one frame both move the cursor,
+// the side first, each with its sound; a target without a skill keeps it.
+TEST_F(CommandMenu, ASideAndAnUpOrDownArrowInOneFrameBothMoveTheCursor) {
+    struct Case {
+        const char* what;
+        Button side, upOrDown;
+        int32_t from, to;
+        bool slot1Empty;
+    };
+    const Case cases[] = {
+        {"right and down from slot 0", ButtonRight, ButtonDown, 0, 3, false},
+        {"left and up from slot 3", ButtonLeft, ButtonUp, 3, 0, false},
+        {"right and down with slot 1 empty", ButtonRight, ButtonDown, 0, 2, true},
+    };
+    const uint16_t skills[4] = {Own().skills[0], Own().skills[1], Own().skills[2], 1};
+    Press(ButtonConfirm);
+    ASSERT_EQ(CommandMenuState.step, CommandStepSkillGrid);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memcpy(Own().skills, skills, sizeof skills);
+        if (c.slot1Empty) Own().skills[1] = 0;
+        GetCommandPacket(0).argument = c.from;
+        SetScriptedKey(LiveKeyConfig.keyCodes[c.side], true);
+        SetScriptedKey(LiveKeyConfig.keyCodes[c.upOrDown], true);
+        Frames(1);
+        SetScriptedKey(LiveKeyConfig.keyCodes[c.side], false);
+        SetScriptedKey(LiveKeyConfig.keyCodes[c.upOrDown], false);
+        EXPECT_EQ(GetCommandPacket(0).argument, c.to);
+        EXPECT_EQ(Effects(), (std::vector<int>{2, 2}));
+        Frames(1);
+    }
+}
+
 TEST_F(CommandMenu, CancelInTheGridPutsTheCursorBackOnFight) {
     Press(ButtonConfirm);
     Press(ButtonCancel);
