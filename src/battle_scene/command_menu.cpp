@@ -164,11 +164,13 @@ void StepSkillGrid() {
     };
     if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) move(1);
     if (ButtonPressed(ButtonUp) || ButtonPressed(ButtonDown)) move(2);
+    // Cancel and confirm in one frame: both are taken, the confirm last.
     if (ButtonPressed(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
         m.step = CommandStepTop;
         p.menuCommand = BattleCommandFight;
-    } else if (ButtonPressed(ButtonConfirm)) {
+    }
+    if (ButtonPressed(ButtonConfirm)) {
         PlaySoundEffect(SoundConfirm);
         UnlockRefusedLockedSlot(b);
         ClearMessageWindow();
@@ -178,14 +180,13 @@ void StepSkillGrid() {
             b.chosenSkill = b.skills[p.argument & 3];
             m.rememberedCursor = p.argument;
             m.step = CommandStepDecided;
-        } else {
-            m.step = RefusalStep(code);
-            m.messageFrames = 0;
-            FormatSkillRefusalText(g_text, code);
+            return;  // a skill chosen in the frame the time runs out stays the choice
         }
-        return;
+        m.step = RefusalStep(code);
+        m.messageFrames = 0;
+        FormatSkillRefusalText(g_text, code);
     }
-    if (m.step == CommandStepSkillGrid && TimeLimitRanOut()) ChooseAutomatically();
+    if (TimeLimitRanOut()) ChooseAutomatically();
 }
 
 // The run command's answer: a surrender prompt, a refusal text, or leaving.
@@ -224,16 +225,18 @@ void StepSurrender() {
         m.surrenderCursor ^= 1;
         PlaySoundEffect(SoundCursor);
     }
+    // Cancel and confirm in one frame: both are taken, the confirm last.
     if (ButtonPressed(ButtonCancel) || (ButtonPressed(ButtonConfirm) && m.surrenderCursor == SurrenderStay)) {
         PlaySoundEffect(SoundCancel);
         m.step = CommandStepTop;
-    } else if (ButtonPressed(ButtonConfirm)) {
+    }
+    if (ButtonPressed(ButtonConfirm) && m.surrenderCursor != SurrenderStay) {
         Packet().leaveFlag = 1;
         Finish();
         PlaySoundEffect(SoundConfirm);
-    } else if (TimeLimitRanOut()) {
-        m.step = CommandStepTop;
+        return;  // a surrender in the frame the time runs out stands
     }
+    if (TimeLimitRanOut()) m.step = CommandStepTop;
 }
 
 void PlanTurn() {

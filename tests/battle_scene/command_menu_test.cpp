@@ -118,6 +118,58 @@ TEST_F(CommandMenu, ASideAndAnUpOrDownArrowInOneFrameBothMoveTheCursor) {
     }
 }
 
+// Cancel and confirm in one frame both apply, the confirm last: in the grid
+// the confirm decides, at the surrender question cursor 1 surrenders. A lapsed
+// network time follows whatever the input did, except that a skill confirmed
+// in that frame stays the choice.
+TEST_F(CommandMenu, CancelAndConfirmOrALapsedTimeInOneFrameAllApply) {
+    const int32_t kStep = CommandStepDecided;
+    struct Case {
+        const char* what;
+        bool surrenderQuestion;  // else the skill grid, on slot 0
+        bool timeLapses;
+        bool slot0WithoutSP;
+        std::vector<Button> keys;
+        std::vector<int> sounds;
+        uint8_t leave;
+        int32_t argument;
+    };
+    const Case cases[] = {
+        {"grid: cancel and confirm", false, false, false, {ButtonCancel, ButtonConfirm}, {4, 3}, 0, 0},
+        {"question: cancel and confirm on surrender", true, false, false, {ButtonCancel, ButtonConfirm}, {4, 3}, 1, -1},
+        {"grid: cancel as the time lapses", false, true, false, {ButtonCancel}, {4, 3}, 0, 0},
+        {"grid: a refused confirm as the time lapses", false, true, true, {ButtonConfirm}, {3, 3}, 0, 1},
+        {"grid: a confirmed skill as the time lapses", false, true, false, {ButtonDown, ButtonConfirm}, {2, 3}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWildBattleAtCommandMenu(42);
+        BattlerSlot(GetBattler(1)).hp = 30000;
+        if (c.slot0WithoutSP) Own().skillSP[0] = BattlerSlot(Own()).spLeft[0] = 0;
+        if (c.surrenderQuestion) {
+            CommandMenuState.step = CommandStepSurrenderQuestion;
+            CommandMenuState.surrenderCursor = 1;
+        } else {
+            Press(ButtonConfirm);
+            ASSERT_EQ(CommandMenuState.step, CommandStepSkillGrid);
+        }
+        BattleSceneState.networkFlag = c.surrenderQuestion || c.timeLapses;
+        StartNetworkTimer(c.timeLapses ? 0 : 90000);
+        for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+        Frames(1);
+        for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+        EXPECT_EQ(CommandMenuState.step, kStep);
+        EXPECT_EQ(Effects(), c.sounds);
+        EXPECT_EQ(GetCommandPacket(0).menuCommand, BattleCommandFight);
+        EXPECT_EQ(GetCommandPacket(0).leaveFlag, c.leave);
+        EXPECT_EQ(GetCommandPacket(0).argument, c.argument);
+        if (c.argument >= 0) {
+            EXPECT_EQ(Own().chosenSkill, Own().skills[c.argument]);
+        }
+        BattleSceneState.networkFlag = 0;
+    }
+}
+
 TEST_F(CommandMenu, CancelInTheGridPutsTheCursorBackOnFight) {
     Press(ButtonConfirm);
     Press(ButtonCancel);
