@@ -345,11 +345,12 @@ void BattleSceneUpdate() {
     if (phase == uint8_t(BattlePhase::PhaseSendOut) && state.battleType == BattleReplay && g_replaySidesMissing) {
         // Empty sides have nobody to send out (the send-out's battle-end check
         // would end the playback as a tie): the turn start reports the error.
+        // The frame is still the send-out's and is drawn like any other.
         g_replaySidesMissing = false;
+        state.displayedPhase = BattlePhase(phase);
         PopBattlePhase(queue);
-        return;
-    }
-    if (phase == uint8_t(BattlePhase::PhaseIntroSetup)) {
+        draw = true;
+    } else if (phase == uint8_t(BattlePhase::PhaseIntroSetup)) {
         state.displayedPhase = BattlePhase(phase);
         RunSetUpPhase();
         draw = false;

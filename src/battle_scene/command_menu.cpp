@@ -38,9 +38,12 @@ std::string ItemName(uint16_t id) {
     return TypewriterSafeName(name ? name : "");
 }
 uint16_t SlotSkill(int slot) { return slot >= 0 && slot < 4 ? Own().skills[slot] : 0; }
+// Every skill check of the menu is made against the opposing doll's ability,
+// as the rules make it when the skill is used.
+uint16_t FoeAbility() { return GetBattler(1).ability; }
 
 void UnlockRefusedLockedSlot(Battler& b) {
-    if (b.lockSlot >= 0 && b.lockSlot < 4 && CheckSkillUsable(b, b.lockSlot, 0, b.ability) != SkillUsable) {
+    if (b.lockSlot >= 0 && b.lockSlot < 4 && CheckSkillUsable(b, b.lockSlot, 0, FoeAbility()) != SkillUsable) {
         b.lockSlot = -1;
         b.lockTurns = 0;
     }
@@ -60,11 +63,11 @@ void ChooseAutomatically() {
     PlaySoundEffect(SoundConfirm);
     Packet().menuCommand = BattleCommandFight;
     Packet().argument = -1;
-    if (CountUsableSkills(b, 0, b.ability) > 0) {
+    if (CountUsableSkills(b, 0, FoeAbility()) > 0) {
         UnlockRefusedLockedSlot(b);
         CommandMenuState.rememberedSlot = GetBattleSide(0).activeIndex;
         for (int slot = 0; slot < 4; ++slot)
-            if (CheckSkillUsable(b, slot, 0, b.ability) == SkillUsable) {
+            if (CheckSkillUsable(b, slot, 0, FoeAbility()) == SkillUsable) {
                 Packet().argument = slot;
                 b.chosenSkill = b.skills[slot];
                 CommandMenuState.rememberedCursor = slot;
@@ -109,7 +112,7 @@ void StepTopMenu() {
     switch (p.menuCommand) {
     case BattleCommandFight:
         PlaySoundEffect(SoundConfirm);
-        if (CountUsableSkills(b, 0, b.ability) == 0) {
+        if (CountUsableSkills(b, 0, FoeAbility()) == 0) {
             b.chosenSkill = kSkillNoSkillsLeft;
             p.skillId = kSkillNoSkillsLeft;
             p.argument = -1;
@@ -152,35 +155,38 @@ void StepSkillGrid() {
     CommandPacket& p = Packet();
     Battler& b = Own();
     if (p.argument == -1) p.argument = 0;
-    const int slot = p.argument & 3;
-    auto moveTo = [&](int target) {
+    // Across, then up or down from there: both arrows of a frame move the
+    // cursor, each with its sound.
+    auto move = [&](int flip) {
+        const int target = (p.argument & 3) ^ flip;
         if (SlotSkill(target) != 0) p.argument = target;
         PlaySoundEffect(SoundCursor);
     };
-    if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) moveTo(slot ^ 1);
-    else if (ButtonPressed(ButtonUp) || ButtonPressed(ButtonDown)) moveTo(slot ^ 2);
+    if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) move(1);
+    if (ButtonPressed(ButtonUp) || ButtonPressed(ButtonDown)) move(2);
+    // Cancel and confirm in one frame: both are taken, the confirm last.
     if (ButtonPressed(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
         m.step = CommandStepTop;
         p.menuCommand = BattleCommandFight;
-    } else if (ButtonPressed(ButtonConfirm)) {
+    }
+    if (ButtonPressed(ButtonConfirm)) {
         PlaySoundEffect(SoundConfirm);
         UnlockRefusedLockedSlot(b);
         ClearMessageWindow();
         BattleSceneState.messageWindowShown = 1;
-        const int code = CheckSkillUsable(b, p.argument, 0, b.ability);
+        const int code = CheckSkillUsable(b, p.argument, 0, FoeAbility());
         if (code == SkillUsable) {
             b.chosenSkill = b.skills[p.argument & 3];
             m.rememberedCursor = p.argument;
             m.step = CommandStepDecided;
-        } else {
-            m.step = RefusalStep(code);
-            m.messageFrames = 0;
-            FormatSkillRefusalText(g_text, code);
+            return;  // a skill chosen in the frame the time runs out stays the choice
         }
-        return;
+        m.step = RefusalStep(code);
+        m.messageFrames = 0;
+        FormatSkillRefusalText(g_text, code);
     }
-    if (m.step == CommandStepSkillGrid && TimeLimitRanOut()) ChooseAutomatically();
+    if (TimeLimitRanOut()) ChooseAutomatically();
 }
 
 // The run command's answer: a surrender prompt, a refusal text, or leaving.
@@ -219,16 +225,18 @@ void StepSurrender() {
         m.surrenderCursor ^= 1;
         PlaySoundEffect(SoundCursor);
     }
+    // Cancel and confirm in one frame: both are taken, the confirm last.
     if (ButtonPressed(ButtonCancel) || (ButtonPressed(ButtonConfirm) && m.surrenderCursor == SurrenderStay)) {
         PlaySoundEffect(SoundCancel);
         m.step = CommandStepTop;
-    } else if (ButtonPressed(ButtonConfirm)) {
+    }
+    if (ButtonPressed(ButtonConfirm) && m.surrenderCursor != SurrenderStay) {
         Packet().leaveFlag = 1;
         Finish();
         PlaySoundEffect(SoundConfirm);
-    } else if (TimeLimitRanOut()) {
-        m.step = CommandStepTop;
+        return;  // a surrender in the frame the time runs out stands
     }
+    if (TimeLimitRanOut()) m.step = CommandStepTop;
 }
 
 void PlanTurn() {

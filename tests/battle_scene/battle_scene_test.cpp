@@ -281,6 +281,28 @@ TEST_F(WildBattle, AReplayWhoseSidesAreRefusedShowsItsNamesAndTheErrorAndPlaysNo
     SetReplayHostFolder("");
 }
 
+// A replay whose sides are refused sends nobody out, but its send-out frame
+// is a battle frame like the intro's before it: drawn, not a black one.
+TEST_F(WildBattle, AReplayWhoseSidesAreRefusedDrawsItsSendOutFrame) {
+    const std::string name =
+        WriteReplayWithSpoiledSides(folder.path, [](BattleSide& s) { s.slots[0].puppet.level = 0; return true; });
+    ASSERT_EQ(OpenReplayFile(name.c_str(), ReplayPlayback), 1);
+    ASSERT_TRUE(ReadReplayRecords(BattlePartyRecords.ownPicked, BattlePartyRecords.peerPicked));
+    StartBattle(NetworkScene, BattleReplay, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
+    CurrentScene = BattleScene;
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseSendOut); }, 3000), 0);
+    const size_t introCommands = GetDrawTrace().size();
+    ASSERT_GT(introCommands, 0u);
+    Frames(1);
+    EXPECT_EQ(GetBattleState().displayedPhase, BattlePhase::PhaseSendOut);
+    EXPECT_EQ(GetDrawTrace().size(), introCommands);
+    EXPECT_EQ(GetBattlePhaseQueue()[0], uint8_t(BattlePhase::PhaseTurnStart));
+    EXPECT_EQ(GetBattler(0).onField, 0);
+    EXPECT_EQ(GetBattler(1).onField, 0);
+    CloseReplayFile();
+    SetReplayHostFolder("");
+}
+
 // The frame's commands from the network result's background on.
 std::vector<DrawCommand> ResultPanelCommands() {
     const std::vector<DrawCommand>& trace = GetDrawTrace();

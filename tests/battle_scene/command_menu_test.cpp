@@ -15,9 +15,11 @@
 #include "battle_scene/command_menu.h"
 #include "battle/command_packet.h"
 #include "battle/skill_usability.h"
+#include "data/ability_ids.h"
 #include "data/battle_command_ids.h"
 #include "data/skill_ids.h"
 #include "support/battle_scene_fixture.h"
+#include "support/table_edits.h"
 #include "framework/scenes.h"
 #include "framework/typewriter.h"
 #include "platform/input.h"
@@ -80,6 +82,91 @@ TEST_F(CommandMenu, EveryArrowInTheGridSoundsEvenWhenTheCursorCannotMove) {
         EXPECT_EQ(Effects(), std::vector<int>{2});
         Frames(1);
         EXPECT_EQ(GetCommandPacket(0).argument, 0);
+    }
+}
+
+// A side arrow and an up or down arrow in one frame both move the cursor,
+// the side first, each with its sound; a target without a skill keeps it.
+TEST_F(CommandMenu, ASideAndAnUpOrDownArrowInOneFrameBothMoveTheCursor) {
+    struct Case {
+        const char* what;
+        Button side, upOrDown;
+        int32_t from, to;
+        bool slot1Empty;
+    };
+    const Case cases[] = {
+        {"right and down from slot 0", ButtonRight, ButtonDown, 0, 3, false},
+        {"left and up from slot 3", ButtonLeft, ButtonUp, 3, 0, false},
+        {"right and down with slot 1 empty", ButtonRight, ButtonDown, 0, 2, true},
+    };
+    const uint16_t skills[4] = {Own().skills[0], Own().skills[1], Own().skills[2], 1};
+    Press(ButtonConfirm);
+    ASSERT_EQ(CommandMenuState.step, CommandStepSkillGrid);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memcpy(Own().skills, skills, sizeof skills);
+        if (c.slot1Empty) Own().skills[1] = 0;
+        GetCommandPacket(0).argument = c.from;
+        SetScriptedKey(LiveKeyConfig.keyCodes[c.side], true);
+        SetScriptedKey(LiveKeyConfig.keyCodes[c.upOrDown], true);
+        Frames(1);
+        SetScriptedKey(LiveKeyConfig.keyCodes[c.side], false);
+        SetScriptedKey(LiveKeyConfig.keyCodes[c.upOrDown], false);
+        EXPECT_EQ(GetCommandPacket(0).argument, c.to);
+        EXPECT_EQ(Effects(), (std::vector<int>{2, 2}));
+        Frames(1);
+    }
+}
+
+// Cancel and confirm in one frame both apply, the confirm last: in the grid
+// the confirm decides, at the surrender question cursor 1 surrenders. A lapsed
+// network time follows whatever the input did, except that a skill confirmed
+// in that frame stays the choice.
+TEST_F(CommandMenu, CancelAndConfirmOrALapsedTimeInOneFrameAllApply) {
+    const int32_t kStep = CommandStepDecided;
+    struct Case {
+        const char* what;
+        bool surrenderQuestion;  // else the skill grid, on slot 0
+        bool timeLapses;
+        bool slot0WithoutSP;
+        std::vector<Button> keys;
+        std::vector<int> sounds;
+        uint8_t leave;
+        int32_t argument;
+    };
+    const Case cases[] = {
+        {"grid: cancel and confirm", false, false, false, {ButtonCancel, ButtonConfirm}, {4, 3}, 0, 0},
+        {"question: cancel and confirm on surrender", true, false, false, {ButtonCancel, ButtonConfirm}, {4, 3}, 1, -1},
+        {"grid: cancel as the time lapses", false, true, false, {ButtonCancel}, {4, 3}, 0, 0},
+        {"grid: a refused confirm as the time lapses", false, true, true, {ButtonConfirm}, {3, 3}, 0, 1},
+        {"grid: a confirmed skill as the time lapses", false, true, false, {ButtonDown, ButtonConfirm}, {2, 3}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWildBattleAtCommandMenu(42);
+        BattlerSlot(GetBattler(1)).hp = 30000;
+        if (c.slot0WithoutSP) Own().skillSP[0] = BattlerSlot(Own()).spLeft[0] = 0;
+        if (c.surrenderQuestion) {
+            CommandMenuState.step = CommandStepSurrenderQuestion;
+            CommandMenuState.surrenderCursor = 1;
+        } else {
+            Press(ButtonConfirm);
+            ASSERT_EQ(CommandMenuState.step, CommandStepSkillGrid);
+        }
+        BattleSceneState.networkFlag = c.surrenderQuestion || c.timeLapses;
+        StartNetworkTimer(c.timeLapses ? 0 : 90000);
+        for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+        Frames(1);
+        for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+        EXPECT_EQ(CommandMenuState.step, kStep);
+        EXPECT_EQ(Effects(), c.sounds);
+        EXPECT_EQ(GetCommandPacket(0).menuCommand, BattleCommandFight);
+        EXPECT_EQ(GetCommandPacket(0).leaveFlag, c.leave);
+        EXPECT_EQ(GetCommandPacket(0).argument, c.argument);
+        if (c.argument >= 0) {
+            EXPECT_EQ(Own().chosenSkill, Own().skills[c.argument]);
+        }
+        BattleSceneState.networkFlag = 0;
     }
 }
 
@@ -263,6 +350,81 @@ TEST_F(CommandMenu, SwitchingVisitsThePartyMenuAndTakesItsChoice) {
     EXPECT_EQ(GetCommandPacket(0).argument, -1);
     EXPECT_EQ(GetBattleState().fadeLevel, 0);
     SetSceneUpdate(PartyMenuScene, partyMenu);
+}
+
+// The menu checks every skill against the opposing doll's ability, as the
+// rules check it when the skill is used: against ability 296 a skill of
+// effect 88 is refused at the confirm, counts as unusable for Fight's last
+// resort and for the lapsed time's own choice, and a lock on it is lifted.
+TEST_F(CommandMenu, SkillsAreCheckedAgainstTheOpponentsAbility) {
+    constexpr uint16_t kHalvingSkill = 905;
+    const SkillRecord saved = GetSkillData(kHalvingSkill);
+    EditSkillDataForTest(kHalvingSkill) = GetSkillData(Own().skills[0]);
+    EditSkillDataForTest(kHalvingSkill).effectId = 88;
+    constexpr int kRefused = -2, kLastResort = -1;
+    struct Case {
+        const char* what;
+        bool onlySkill;               // slots 1-3 empty
+        bool lockedFromTheStart;      // locked to slot 0 before the menu opens
+        bool lockedInTheGrid;         // ... or once the grid is open
+        bool timeLapses;              // a network battle whose time runs out at the top menu
+        std::vector<Button> presses;  // in the grid when lockedInTheGrid
+        bool decided;                 // else the refusal's step 12
+        int32_t argument;
+        int chosenSlot;               // kRefused: nothing chosen; kLastResort: skill 27
+        int32_t lockSlot;
+    };
+    const Case cases[] = {
+        {"the confirm refuses it", false, false, false, false, {ButtonConfirm, ButtonConfirm}, false, 0, kRefused, -1},
+        {"Fight takes the last resort", true, false, false, false, {ButtonConfirm}, true, -1, kLastResort, -1},
+        {"locked to it, Fight takes the last resort", false, true, false, false, {ButtonConfirm}, true, -1,
+         kLastResort, 0},
+        {"the lapsed time takes the next slot", false, false, false, true, {}, true, 1, 1, -1},
+        {"a lock on it is lifted at the confirm", false, false, true, false, {ButtonRight, ButtonConfirm}, true, 1, 1,
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWildBattleAtCommandMenu(42);
+        BattlerSlot(GetBattler(1)).hp = 30000;
+        GetBattler(1).ability = kAbilityNoOneHitKnockOut;
+        Own().ability = 0;
+        Own().skills[0] = kHalvingSkill;
+        if (c.onlySkill) Own().skills[1] = Own().skills[2] = Own().skills[3] = 0;
+        for (int slot = 0; slot < 4; ++slot) Own().skillSP[slot] = BattlerSlot(Own()).spLeft[slot] = 5;
+        const auto lockOn0 = [this] {
+            Own().lockTurns = 2;
+            Own().lockSlot = 0;
+        };
+        if (c.lockedFromTheStart) lockOn0();
+        BattleSceneState.networkFlag = c.timeLapses;
+        if (c.timeLapses) {
+            StartNetworkTimer(0);
+            Frames(1);
+        }
+        if (c.lockedInTheGrid) {
+            Press(ButtonConfirm);
+            ASSERT_EQ(CommandMenuState.step, CommandStepSkillGrid);
+            lockOn0();
+        }
+        for (Button b : c.presses) Press(b);
+        if (c.decided) {
+            EXPECT_GE(CommandMenuState.step, CommandStepDecided);
+        } else {
+            EXPECT_EQ(CommandMenuState.step, CommandStepRefusedByAbility);
+        }
+        EXPECT_EQ(GetCommandPacket(0).argument, c.argument);
+        if (c.chosenSlot == kRefused) {
+            EXPECT_EQ(Own().chosenSkill, 0);
+            EXPECT_GT(FramesUntil([] { return ShownMessageLines().find("An ability is preventing you from using this") !=
+                                              std::string::npos; }, 200), 0);
+        } else {
+            EXPECT_EQ(Own().chosenSkill, c.chosenSlot == kLastResort ? kSkillNoSkillsLeft : Own().skills[c.chosenSlot]);
+        }
+        EXPECT_EQ(Own().lockSlot, c.lockSlot);
+        BattleSceneState.networkFlag = 0;
+    }
+    EditSkillDataForTest(kHalvingSkill) = saved;
 }
 
 struct RefusalCase {
