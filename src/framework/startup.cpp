@@ -83,7 +83,7 @@ void AbandonSave() {
 // At the end: waits for the running save until the end's deadline. The main
 // thread notes its progress meanwhile: it is waiting, not stopped. False when
 // the save was abandoned (it may still be running: the program must end by
-// _exit, without joining it or running static destructors).
+// ExitAtOnce, without joining it or running static destructors).
 bool WaitForSaveAtEnd(bool onMainThread) {
     // Whoever waits for the save is in the end: it begins here unless it has.
     const Clock::time_point deadline = BeginEnding() + std::chrono::milliseconds(EndLimitsInForce().saveWaitMs);
@@ -291,8 +291,8 @@ int WinMain() {
     BeginEnding();  // a close or Quit starts the end's clock here
     const bool saveEnded = KeepFilesAtEnd();
     // The abandoned save's thread may still run: nothing more may be torn
-    // down under it.
-    if (!saveEnded) _exit(1);
+    // down under it. The end's lines handed so far are written first.
+    if (!saveEnded) ExitAtOnce(1);
     WaitSaveThread();
     KitShutdown();
     CloseInstanceMutex();

@@ -56,7 +56,12 @@ constexpr int kWatchTickMs = 100;
 // Atomics: the signal handlers and every thread read them.
 
 std::atomic<int> gEndSignal{0};        // the signal that asked for the end, 0 none
-std::atomic<bool> gDisplayLost{false};  // the display connection was lost
+// The display connection's loss. The first to see it says why the game ends
+// (the watchdog hands its line, EndAfterDisplayLoss logs its own), and the
+// loss is known once that is done: an end on a loss that the watchdog saw
+// finds the watchdog's line handed.
+enum DisplayLoss : int { kDisplayAlive, kDisplayLossSeen, kDisplayLost };
+std::atomic<int> gDisplayLoss{kDisplayAlive};
 std::atomic<bool> gNoDisplay{false};    // none could be opened at start
 // The end's clock: CLOCK_MONOTONIC nanoseconds at its start (steady_clock's
 // own clock), 0 before the end began.
@@ -145,8 +150,14 @@ int64_t EndFilesDeadlineNs(int64_t endStartNs) {
     return endStartNs + static_cast<int64_t>(gLimits.FilesBoundMs()) * 1000000;
 }
 
-// True for the first caller only. Async-signal-safe.
-bool MarkDisplayLost() { return !gDisplayLost.exchange(true); }
+// True for the first to see the loss only: it says why the game ends, then
+// calls NoteDisplayLossSaid. Async-signal-safe.
+bool SeeDisplayLoss() {
+    int alive = kDisplayAlive;
+    return gDisplayLoss.compare_exchange_strong(alive, kDisplayLossSeen);
+}
+void NoteDisplayLossSaid() { gDisplayLoss.store(kDisplayLost); }
+bool DisplayLossSeen() { return gDisplayLoss.load() != kDisplayAlive; }
 
 // --- The standard descriptors ----------------------------------------------
 
@@ -185,12 +196,14 @@ void OpenClosedStandardDescriptors() {
 //     user): written on the shared file description with RWF_NOWAIT, which
 //     leaves its flags as they are; the line gets in whole or not at all
 //   Send: a socket (a journal's): its own descriptor, sent with MSG_DONTWAIT
-//   Hand: anything else (a file, a device, a terminal that can be reached no
-//     other way): the line is handed to the line writer, a thread that does
-//     nothing else, through a pipe that never waits; the writer writes it as
-//     standard error takes it. An end by force waits for the lines handed
-//     before it ends the program, but not for a write that has not returned
-//     within kHandedLinesWaitMs; nothing else waits for them.
+//   Hand: anything else (a file, a device, a pipe or a terminal that can be
+//     reached no other way): the line is handed to the line writer, a thread
+//     that does nothing else, through a pipe that never waits; the writer
+//     writes it as standard error takes it. Every end that ends the program
+//     at once (ExitAtOnce: an end by force, a lost display's, a save's that
+//     was abandoned) and StopShutdownWatch wait for the lines handed before,
+//     for kHandedLinesWaitMs at most (a write that never returns holds the
+//     writer). A forked child has no writer: its lines are dropped.
 // Where none can be had, the lines are dropped: no line holds an end.
 enum class EndLineWay { None, Write, WriteNoWait, Send, Hand };
 std::atomic<int> gEndLineFd{-1};
@@ -198,9 +211,11 @@ std::atomic<EndLineWay> gEndLineWay{EndLineWay::None};
 
 constexpr int kHandedLinesWaitMs = kWatchTickMs;
 int gHandOver[2] = {-1, -1};  // the line writer's pipe: [1] never waits, [0] the writer reads
+// Bytes are counted as handed before they go into the pipe, and as written
+// once the writer's write returned (or failed): whoever waits for the lines
+// handed so far never takes another thread's line, written first, for its own.
 std::atomic<int64_t> gBytesHanded{0};
 std::atomic<int64_t> gHandedBytesWritten{0};
-std::atomic<int64_t> gHandedWriteBeganNs{0};  // MonotonicNs() as the writer's write began, 0 between writes
 
 // Whether this kernel writes to a pipe with RWF_NOWAIT.
 bool PipesTakeWritesWithoutWaiting() {
@@ -230,14 +245,12 @@ void WriteHandedLines() {
         const ssize_t n = ::read(gHandOver[0], bytes, sizeof bytes);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
-        gHandedWriteBeganNs.store(MonotonicNs());
         for (ssize_t at = 0; at < n;) {
             const ssize_t written = ::write(gEndLineFd.load(), bytes + at, static_cast<size_t>(n - at));
             if (written < 0 && errno == EINTR) continue;
             if (written <= 0) break;
             at += written;
         }
-        gHandedWriteBeganNs.store(0);
         gHandedBytesWritten.fetch_add(n);
     }
 }
@@ -294,25 +307,31 @@ void WriteWithoutWaiting(const char* text, size_t size) {
         break;
     }
     case EndLineWay::Hand:
-        if (::write(gHandOver[1], text, size) > 0) gBytesHanded.fetch_add(static_cast<int64_t>(size));
+        // A line goes into the pipe whole or not at all (it is below PIPE_BUF).
+        gBytesHanded.fetch_add(static_cast<int64_t>(size));
+        if (::write(gHandOver[1], text, size) != static_cast<ssize_t>(size))
+            gBytesHanded.fetch_sub(static_cast<int64_t>(size));
         break;
     }
     errno = saved;
 }
 
-// The lines handed to the line writer so far are written, or its write has
-// not returned within kHandedLinesWaitMs (a busy machine may keep the writer
-// from its next line a while; a file that stopped answering keeps it in its
+// Waits while `waiting()` holds, in steps of 1 ms, at most kHandedLinesWaitMs
+// of them. The steps are counted, not the clock: a machine too busy to run
+// the thread waited for a while runs this one no more. Async-signal-safe.
+template <typename Waiting>
+void WaitAtMostTheLinesBound(Waiting waiting) {
+    const timespec step{0, 1000 * 1000};
+    for (int steps = 0; waiting() && steps < kHandedLinesWaitMs; ++steps) ::nanosleep(&step, nullptr);
+}
+
+// The lines handed to the line writer so far are written, or given up after
+// the lines' bound (a file that stopped answering keeps the writer in its
 // write). Async-signal-safe.
 void AwaitHandedLines() {
     if (gEndLineWay.load() != EndLineWay::Hand) return;
     const int64_t handed = gBytesHanded.load();
-    const timespec step{0, 1000 * 1000};
-    while (gHandedBytesWritten.load() < handed) {
-        const int64_t began = gHandedWriteBeganNs.load();
-        if (began != 0 && MonotonicNs() - began > static_cast<int64_t>(kHandedLinesWaitMs) * 1000000) return;
-        ::nanosleep(&step, nullptr);
-    }
+    WaitAtMostTheLinesBound([handed] { return gHandedBytesWritten.load() < handed; });
 }
 
 // Set on the thread that ends the program by force while it runs the
@@ -355,8 +374,7 @@ enum class KeepFiles { No, ByTheWatchdogsCleanup };
             cleanup();  // bounded by the reaper
         }
     }
-    AwaitHandedLines();
-    _exit(1);
+    ExitAtOnce(1);
 }
 
 EndLine FaultOnTheDeadDisplayLine() {
@@ -386,6 +404,9 @@ void OnForkChild() {
     for (const int signal : kEndSignals)
         if (gHandledSignals[signal]) std::signal(signal, SIG_DFL);
     if (gPipeIgnored) sigaction(SIGPIPE, &gPipeBefore, nullptr);
+    // The line writer is the parent's: the child's lines would be written,
+    // and counted, there. The child has none.
+    if (gEndLineWay.load() == EndLineWay::Hand) gEndLineWay.store(EndLineWay::None);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != gForkingPid) _exit(1);  // the parent died before the line above
 }
@@ -440,7 +461,7 @@ constexpr int kHighestScannedFd = 1023;
 // watched one, or before there is one, any socket connected to the display.
 // Async-signal-safe.
 bool DisplayConnectionDead() {
-    if (gDisplayLost.load()) return true;
+    if (DisplayLossSeen()) return true;
     if (const int fd = gWatchedFd.load(); fd >= 0) return HungUp(fd);
     for (int fd = 0; fd <= kHighestScannedFd; ++fd)
         if (ConnectsToDisplay(fd) && HungUp(fd)) return true;
@@ -592,7 +613,10 @@ void WatchLoop() {
         }
         if (fd >= 0 && (fds[1].revents & kHangUpEvents)) {
             fd = -1;
-            if (MarkDisplayLost()) EndLine{}.Add("Ending: the connection to the display was lost\n").Write();
+            if (SeeDisplayLoss()) {
+                EndLine{}.Add("Ending: the connection to the display was lost\n").Write();
+                NoteDisplayLossSaid();
+            }
             StartEndClock();
             arm();
         }
@@ -671,7 +695,7 @@ void LogEndFilesLine(const char* format, ...) {
     else LogPrintf("%s", line);
 }
 
-bool IsEndRequested() { return gEndSignal.load() != 0 || gDisplayLost.load(); }
+bool IsEndRequested() { return gEndSignal.load() != 0 || gDisplayLoss.load() == kDisplayLost; }
 
 std::chrono::steady_clock::time_point BeginEnding() {
     const int64_t start = StartEndClock();
@@ -720,7 +744,7 @@ void WatchDisplayConnection(int fd) {
 }
 
 void EndIfDisplayLost(const char* how) {
-    if (gDisplayLost.load()) EndAfterDisplayLoss(how);
+    if (gDisplayLoss.load() == kDisplayLost) EndAfterDisplayLoss(how);
     const int fd = gWatchStarted.load() ? gWatchedFd.load() : -1;
     if (fd >= 0 && HungUp(fd)) EndAfterDisplayLoss("the connection to the display was lost");
 }
@@ -735,7 +759,8 @@ void SetDisplayLossCleanup(void (*cleanup)()) { gDisplayLossCleanup = cleanup; }
 
 void EndAfterDisplayLoss(const char* how) {
     if (!InForkedChild()) {  // a forked child's own connection: the child just ends
-        const bool first = MarkDisplayLost();
+        const bool first = SeeDisplayLoss();
+        if (first) NoteDisplayLossSaid();  // said below, by this thread
         // The clock runs before the line: a line that waits (standard error a
         // full pipe) is a stop that the watchdog ends.
         BeginEnding();
@@ -746,6 +771,13 @@ void EndAfterDisplayLoss(const char* how) {
             for (;;) pause();
         }
         if (gDisplayLossCleanup) gDisplayLossCleanup();
+        // Seen first by the watchdog: its line is handed before the end.
+        WaitAtMostTheLinesBound([] { return gDisplayLoss.load() != kDisplayLost; });
     }
-    _exit(1);
+    ExitAtOnce(1);
+}
+
+void ExitAtOnce(int exitCode) {
+    AwaitHandedLines();
+    _exit(exitCode);
 }

@@ -26,6 +26,9 @@
 //                          over the previous save
 //     -> settings writer   QueueSettingsWrite: the settings of play; at the
 //                          end, TakeOverPlayWrites (as the watchdog's below)
+//     -> line writer       an end at once (a lost display's, one after a save
+//                          abandoned: ExitAtOnce) and StopShutdownWatch wait
+//                          for the lines handed to it (below)
 //   end signals      SIGTERM, SIGHUP, SIGINT
 //     -> main thread       gEndSignal: the frame loop ends as on a close
 //                          (ProcessMessages reads it at each frame's top)
@@ -35,21 +38,24 @@
 //                    itself should nothing have just past the bound
 //     -> reaper            the clock starts: the reaper's semaphore
 //     -> watchdog          a byte on the wake pipe: end by force now
+//     -> line writer       its end, should it come, waits for the lines handed
 //   watchdog         polls the display socket and, once the end began, the main
 //                    thread's progress; writes "Ending: SIGTERM received" (or
 //                    the signal's name) and "Ending: the connection to the
 //                    display was lost" as the end's own lines, also when no
 //                    end by force follows (the main thread ends the game)
-//     -> main thread       gDisplayLost, at the display socket's hang-up:
-//                          ProcessMessages and the swap (EndIfDisplayLost) end
-//                          the game as a lost display
+//     -> main thread       the display's loss, at the socket's hang-up, known
+//                          once its line is handed: ProcessMessages and the
+//                          swap (EndIfDisplayLost) end the game as a lost
+//                          display, and find the line to wait for
 //     -> main thread       the display socket taken (WatchDisplayConnection's wait)
 //     -> reaper            the clock starts at the hang-up: the reaper's semaphore
 //     -> settings writer   TakeOverPlayWrites, in its clean-up: writes of play
 //                          waiting are dropped, a running one is waited for
 //     -> save thread       AbandonSave, in its clean-up at the save's wait: the
 //                          save's gate closed
-//     -> line writer       the end's lines, when standard error is a file (below)
+//     -> line writer       the end's lines, when standard error is a file
+//                          (below); its end by force waits for them
 //                    for a main thread that stopped, or a fault, ends by force:
 //                    its line, its clean-up (the save waited for, abandoned at
 //                    the save's wait; the newest settings kept written;
@@ -64,15 +70,17 @@
 //                    after all, their owner about to note it) it takes them
 //                    for kept and sleeps again; else it ends by force: its
 //                    line, exit code 1
-//     -> line writer       its line, when standard error is a file (below)
+//     -> line writer       its line, when standard error is a file (below),
+//                          and its end waits for it
 //   save thread      writes the save
 //     -> the end's owner   its end (SaveEnded), to the main thread or the watchdog
 //   settings writer  writes the settings of play; the end's write (once, by the
 //                    end's owner) takes over from it, one write at a time; a
 //                    process that exits waits for it within the save's wait
-//   line writer      (standard error a file or a device) writes the end's
-//                    lines handed to it; a write that never returns holds
-//                    only this thread
+//   line writer      (standard error a file, a device, or a pipe or terminal
+//                    that can't be written without waiting otherwise)
+//                    writes the end's lines handed to it; a write that never
+//                    returns holds only this thread. A forked child has none.
 //
 // Before anything else the watch opens standard input, output and error on
 // /dev/null where they are closed (`>&- 2>&-`): else its own wake pipe would
@@ -86,11 +94,13 @@
 // user, which /proc refuses, written with RWF_NOWAIT; a socket sent to with
 // MSG_DONTWAIT. A line that these can't take at once is dropped; one that they
 // take gets in whole. A file (whose write may never return on a file system
-// that stopped answering, the main thread's write holding its locks), or
-// anything else, gets its lines from the line writer: they are handed to it
-// through a pipe that never waits, and an end by force waits for them before
-// it ends the program, but not for a write that has not returned within
-// 100 ms. None goes through the log's lock.
+// that stopped answering, the main thread's write holding its locks), a pipe
+// or terminal when none of the above serves, or anything else, gets its lines
+// from the line writer: they are handed to it through a pipe that never
+// waits. Every line handed before the program ends is written first, or given
+// up after 100 ms of waiting for it: every end that ends the program at once
+// (ExitAtOnce: an end by force, a lost display's, one after a save abandoned)
+// and StopShutdownWatch wait for them. None goes through the log's lock.
 //
 // A signal asks the frame loop to end as a window close does (the running
 // save finishes, the settings are written, the window closes); the program
@@ -155,8 +165,13 @@ const EndLimits& EndLimitsInForce();
 void StartShutdownWatch();
 // Ends the watch's threads at the end of a run, but the line writer, which a
 // write that never returns may hold: the lines handed to it are waited for
-// as an end by force waits for them. Safe without a start.
+// as ExitAtOnce waits for them. Safe without a start.
 void StopShutdownWatch();
+
+// Ends the program at once with `exitCode`, without static destructors
+// (_exit), once the end's lines handed so far are written, or given up after
+// 100 ms of waiting for them. Any thread; async-signal-safe.
+[[noreturn]] void ExitAtOnce(int exitCode);
 
 // True once a signal or the lost display asked the program to end.
 bool IsEndRequested();
@@ -236,8 +251,8 @@ void EndIfDisplayLost(const char* how);
 // finished, the settings written). Runs once, on the main thread.
 void SetDisplayLossCleanup(void (*cleanup)());
 
-// Ends the program after its display was lost, with exit code 1: logs `how`,
-// runs the clean-up and ends without static destructors. Called off the main
-// thread it ends nothing there (the main thread or the watchdog does); in a
-// forked child it ends the child.
+// Ends the program after its display was lost, with exit code 1: logs `how`
+// (unless the watchdog saw the loss first and said it), runs the clean-up and
+// ends by ExitAtOnce. Called off the main thread it ends nothing there (the
+// main thread or the watchdog does); in a forked child it ends the child.
 [[noreturn]] void EndAfterDisplayLoss(const char* how);

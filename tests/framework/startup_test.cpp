@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "data/save_file.h"
@@ -310,26 +311,37 @@ int LogFile = STDERR_FILENO;
 void NoteInLog(const char* line) { [[maybe_unused]] const ssize_t n = ::write(LogFile, line, std::strlen(line)); }
 
 // The save's bytes are in its temporary file; the sync waits (a slow disk).
-// Once the end was asked every other write is the settings': the same.
-// The first settings write after frame 1 handed one over is that write of
-// play; it waits `playHoldMs` once its bytes are written.
+// Every other write is the settings'. The settings writer, a thread the game
+// starts, writes them for play (the start's own write, whenever it runs, and
+// the options' leave); the end writes them on the main thread or the
+// watchdog's, both running before the game starts. The first write of play
+// after a frame handed one over waits `playHoldMs` once its bytes are
+// written; the end's waits `settingsHoldMs`.
+std::set<pid_t> ThreadsBeforeTheGame;  // the forked game's, taken before WinMain
 std::atomic<int> SettingsWritesRunning{0};
 std::atomic<bool> PlayWriteQueued{false};
 thread_local bool WritingForPlay = false;
+
+std::set<pid_t> ThreadsNow() {
+    std::set<pid_t> threads;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        threads.insert(static_cast<pid_t>(std::stoi(entry.path().filename().string())));
+    return threads;
+}
+
 int HoldTheWrites(FileWriteStep step) {
     if (WritingTheSave) {
         if (step == FileWriteStep::PayloadWritten)
             std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.saveHoldMs));
         return 0;
     }
-    if (step == FileWriteStep::TempOpened && PlayWriteQueued.exchange(false)) WritingForPlay = true;
-    if (WritingForPlay) {
-        if (step == FileWriteStep::PayloadWritten)
+    if (!ThreadsBeforeTheGame.contains(static_cast<pid_t>(::syscall(SYS_gettid)))) {  // a write of play
+        if (step == FileWriteStep::TempOpened && PlayWriteQueued.exchange(false)) WritingForPlay = true;
+        if (WritingForPlay && step == FileWriteStep::PayloadWritten)
             std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.playHoldMs));
         if (step == FileWriteStep::BeforeRename) WritingForPlay = false;
         return 0;
     }
-    if (SlowEndFrame < 2) return 0;
     const FileWriteStep held = SlowEndRow.settingsRenameHeld ? FileWriteStep::BeforeRename : FileWriteStep::PayloadWritten;
     if (step == FileWriteStep::TempOpened) {
         NoteInLog("test: the end's settings write began\n");
@@ -514,6 +526,7 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
                           .noProgressMs = c.ownPath ? kEndLimits.noProgressMs : kForcedEndLimitMs});
             StartShutdownWatch();
             WatchDisplayConnection(SlowEndDisplay[0]);
+            ThreadsBeforeTheGame = ThreadsNow();
             const int ended = WinMain();
             _exit(ended == 0 ? kOwnPathExitCode : 4);
         }
@@ -571,10 +584,22 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
                                                 "holds its previous or its new contents, whole\n";
         EXPECT_EQ(log.find(givenUp) != std::string::npos, filesGivenUp && !c.row.settingsRenameHeld) << log;
         EXPECT_EQ(log.find(givenUpWhilePlacing) != std::string::npos, filesGivenUp && c.row.settingsRenameHeld) << log;
-        size_t settingsWrites = 0;
-        for (size_t at = 0; (at = log.find("test: the end's settings write began", at)) != std::string::npos; ++at)
-            ++settingsWrites;
-        EXPECT_EQ(settingsWrites, playHung ? 0u : 1u) << log;
+        const auto times = [&log](const std::string& line) {
+            size_t n = 0;
+            for (size_t at = 0; (at = log.find(line, at)) != std::string::npos; ++at) ++n;
+            return n;
+        };
+        EXPECT_EQ(times("test: the end's settings write began"), playHung ? 0u : 1u) << log;
+        // Why the game ended, said once, whichever end came: on a file, the
+        // watchdog's line goes through the line writer.
+        if (!c.row.stopsInTheLog) {
+            const size_t said = c.row.askedBy == AskedBy::Sigterm ? times("Ending: SIGTERM received\n")
+                                : c.row.askedBy == AskedBy::DisplayLost || c.row.askedBy == AskedBy::DisplayWrittenAfterLoss
+                                    ? times("Ending: the connection to the display was lost\n") +
+                                          times("Ending: the X display connection broke\n")
+                                    : 1;
+            EXPECT_EQ(said, 1u) << log;
+        }
         EXPECT_EQ(log.find("test: two settings writes at once"), std::string::npos) << log;
         const bool abandoned = c.row.saving == Saving::HeldWrite && c.row.saveHoldMs > c.row.saveLimitMs;
         // Said on standard error: a full pipe takes nothing.

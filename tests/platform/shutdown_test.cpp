@@ -481,6 +481,45 @@ TEST(ShutdownWatch, AnEndsLinesReachThePipeOrTerminalOfAnotherUser) {
     }
 }
 
+// Standard error a file: the end's lines go to it through the line writer
+// thread, and a game that its main thread ends at once (a lost display with
+// no clean-up to run) leaves the watchdog's line in the file all the same,
+// once: it is handed before the loss is known, and written before the end.
+// Many runs, as the line and the end meet differently each time.
+TEST(ShutdownWatch, TheWatchdogsLineReachesAFileWhenTheMainThreadEndsAtOnce) {
+    constexpr int kRuns = 20;
+    const std::string line = "Ending: the connection to the display was lost\n";
+    int lost = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const TempFolder folder;
+        const std::string path = folder.path + "/standard-error";
+        const MarkedEnd end = RunMarkedGame([&] {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, STDERR_FILENO);
+            ::close(fd);
+            StartShutdownWatch();
+            int display[2];
+            ::socketpair(AF_UNIX, SOCK_STREAM, 0, display);
+            WatchDisplayConnection(display[0]);
+            ::close(display[1]);  // the server went away
+            // Frames of 1 ms until the watchdog's word reaches the frame's top.
+            while (!IsEndRequested()) ::usleep(1000);
+            EndIfDisplayLost("the display was lost");
+        });
+        ASSERT_TRUE(end.ended) << "the game never ended";
+        EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 1) << "status " << end.status;
+        std::string written;
+        if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+            char bytes[512];
+            for (size_t n; (n = std::fread(bytes, 1, sizeof bytes, f)) > 0;) written.append(bytes, n);
+            std::fclose(f);
+        }
+        if (written != line) ++lost;
+        EXPECT_EQ(written, line) << "run " << run;
+    }
+    EXPECT_EQ(lost, 0) << "of " << kRuns;
+}
+
 // Standard error a file whose writes never return (a file system that
 // stopped answering): a thread of the game waits in a write to it, holding
 // the file's locks (a page it writes from is never filled in, through
