@@ -49,7 +49,7 @@ const ScreenImage kItemFolderImages[] = {
 };
 
 PuppetRecord Doll() {
-    PuppetRecord r;
+    PuppetRecord r{};
     DecodePartyPuppet(PartyMenuResult, &r);
     return r;
 }
@@ -61,11 +61,14 @@ void Close(uint8_t cancelled) {
     s.state = MenuFadeOut;
 }
 
+// Every rule of a sub-state is read in turn, as the frame began in it: keys
+// pressed together each act, with their own sounds.
 void ListInput() {
     if (MenuPress(ButtonPageUp)) {
         s.view = (s.view + 2) % 3;
         PlaySoundEffect(SoundCursor);
-    } else if (MenuPress(ButtonPageDown)) {
+    }
+    if (MenuPress(ButtonPageDown)) {
         s.view = (s.view + 1) % 3;
         PlaySoundEffect(SoundCursor);
     }
@@ -75,7 +78,8 @@ void ListInput() {
         if (s.cursor <= 0) s.subState = CostumeReturnButton;
         else --s.cursor;
         PlaySoundEffect(SoundCursor);
-    } else if (MenuPress(ButtonDown)) {
+    }
+    if (MenuPress(ButtonDown)) {
         if (s.cursor >= s.count - 1) s.subState = CostumeReturnButton;
         else ++s.cursor;
         PlaySoundEffect(SoundCursor);
@@ -83,7 +87,8 @@ void ListInput() {
     if (MenuPress(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
         Close(1);
-    } else if (MenuPress(ButtonConfirm) && HasEntry()) {
+    }
+    if (MenuPress(ButtonConfirm) && HasEntry()) {
         if (s.list[s.cursor] == Doll().costume) {
             PlaySoundEffect(SoundRefusal);
         } else {
@@ -100,11 +105,13 @@ void ReturnButtonInput() {
         s.cursor = s.count > 0 ? s.count - 1 : 0;
         s.subState = CostumeList;
         PlaySoundEffect(SoundCursor);
-    } else if (MenuPress(ButtonDown)) {
+    }
+    if (MenuPress(ButtonDown)) {
         s.cursor = 0;
         s.subState = CostumeList;
         PlaySoundEffect(SoundCursor);
-    } else if (MenuPress(ButtonConfirm)) {
+    }
+    if (MenuPress(ButtonConfirm)) {
         PlaySoundEffect(SoundConfirm);
         Close(1);
     }
@@ -114,10 +121,12 @@ void ConfirmInput() {
     if (MenuPress(ButtonUp) || MenuPress(ButtonDown)) {
         s.answerCursor ^= 1;
         PlaySoundEffect(SoundCursor);
-    } else if (MenuPress(ButtonCancel)) {
+    }
+    if (MenuPress(ButtonCancel)) {
         s.subState = CostumeList;
         PlaySoundEffect(SoundCancel);
-    } else if (MenuPress(ButtonConfirm)) {
+    }
+    if (MenuPress(ButtonConfirm)) {
         if (s.answerCursor == 1 || !HasEntry()) {
             s.subState = CostumeList;
         } else {

@@ -69,45 +69,42 @@ bool Repeat(Button button, int every) {
 }
 
 // The cursor runs over every catalogue position up to the last species listed
-// (a missing number is an empty row it passes over).
+// (a missing number is an empty row it passes over). Each of the four moves
+// is tried in turn, so two keys in one frame both move, each with its sound.
 void Input() {
-    bool moved = false;
     const int last = e.span - 1;
-    if (Repeat(ButtonUp, 8)) {
-        if (c.cursor > 0) {
-            --c.cursor;
-            if (c.cursor < c.scroll) --c.scroll;
-            moved = true;
-        }
-    } else if (Repeat(ButtonDown, 8)) {
-        if (c.cursor < last) {
-            ++c.cursor;
-            if (c.cursor == c.scroll + e.rows - 1) ++c.scroll;
-            moved = true;
-        }
-    } else if (Repeat(ButtonPageDown, 16)) {
-        if (c.cursor < last) {
-            c.cursor = std::min(c.cursor + 10, last);
-            if (c.cursor > c.scroll + e.rows - 2) c.scroll = c.cursor - e.rows + 2;
-            moved = true;
-        }
-    } else if (Repeat(ButtonPageUp, 16)) {
-        if (c.cursor > 0) {
-            c.cursor = std::max(c.cursor - 10, 0);
-            if (c.cursor < c.scroll) c.scroll = c.cursor;
-            moved = true;
-        }
+    if (Repeat(ButtonUp, 8) && c.cursor > 0) {
+        --c.cursor;
+        if (c.cursor < c.scroll) --c.scroll;
+        PlaySoundEffect(SoundCursor);
     }
-    if (moved) PlaySoundEffect(SoundCursor);
+    if (Repeat(ButtonDown, 8) && c.cursor < last) {
+        ++c.cursor;
+        if (c.cursor == c.scroll + e.rows - 1) ++c.scroll;
+        PlaySoundEffect(SoundCursor);
+    }
+    if (Repeat(ButtonPageDown, 16) && c.cursor < last) {
+        c.cursor = std::min(c.cursor + 10, last);
+        if (c.cursor > c.scroll + e.rows - 2) c.scroll = c.cursor - e.rows + 2;
+        PlaySoundEffect(SoundCursor);
+    }
+    if (Repeat(ButtonPageUp, 16) && c.cursor > 0) {
+        c.cursor = std::max(c.cursor - 10, 0);
+        if (c.cursor < c.scroll) c.scroll = c.cursor;
+        PlaySoundEffect(SoundCursor);
+    }
     const uint16_t under = (c.cursor >= 0 && c.cursor < kCatalogueSize) ? e.list[c.cursor] : 0;
     for (int s = 0; s < kSpeciesCount; ++s)
         if (s != under) MarkDollImagesForRelease(uint16_t(s));
     if (e.mode == EncyclopediaCaughtList && under != 0) QueueDollImages(under);
+    // Cancel and confirm are read one after the other: in the chooser both in
+    // one frame clear the favourite and then store the one under the cursor.
     if (MenuPress(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
         if (e.mode == EncyclopediaFavouriteChooser) Progress.favouriteSpecies = 0;
         StartFadeOut();
-    } else if (e.mode == EncyclopediaFavouriteChooser && MenuPress(ButtonConfirm)) {
+    }
+    if (e.mode == EncyclopediaFavouriteChooser && MenuPress(ButtonConfirm)) {
         if (under < kSpeciesCount) Progress.favouriteSpecies = under;
         PlaySoundEffect(SoundConfirm);
         StartFadeOut();

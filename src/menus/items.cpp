@@ -111,15 +111,28 @@ void StepPocket(int step) {
 
 // --- Quantity window ---------------------------------------------------------------------
 
+// Each of the four keys is read in turn (two in one frame both act), with
+// one sound when any of them moved.
 void QuantityInput(int32_t maximum) {
     if (maximum < 1) maximum = 1;
-    const int32_t q = m.quantity;
-    if (ButtonRepeat8(ButtonDown)) m.quantity = q == 1 ? maximum : q - 1;
-    else if (ButtonRepeat8(ButtonUp)) m.quantity = q >= maximum ? 1 : q + 1;
-    else if (ButtonRepeat16(ButtonRight)) m.quantity = q >= maximum ? 1 : std::min(q + 10, maximum);
-    else if (ButtonRepeat16(ButtonLeft)) m.quantity = q == 1 ? maximum : std::max(q - 10, 1);
-    else return;
-    PlaySoundEffect(SoundCursor);
+    bool moved = false;
+    if (ButtonRepeat8(ButtonDown)) {
+        m.quantity = m.quantity == 1 ? maximum : m.quantity - 1;
+        moved = true;
+    }
+    if (ButtonRepeat8(ButtonUp)) {
+        m.quantity = m.quantity >= maximum ? 1 : m.quantity + 1;
+        moved = true;
+    }
+    if (ButtonRepeat16(ButtonRight)) {
+        m.quantity = m.quantity >= maximum ? 1 : std::min(m.quantity + 10, maximum);
+        moved = true;
+    }
+    if (ButtonRepeat16(ButtonLeft)) {
+        m.quantity = m.quantity == 1 ? maximum : std::max(m.quantity - 10, 1);
+        moved = true;
+    }
+    if (moved) PlaySoundEffect(SoundCursor);
 }
 
 // Up and down move between Yes and No.
@@ -142,24 +155,32 @@ YesNoAnswer YesNoInput() {
 
 // --- List --------------------------------------------------------------------------------
 
+// Right, left, down and up are each read in turn, on the pocket shown after
+// the keys before (right or left may change it); one sound when any acted.
 void MoveListCursor() {
-    int32_t& c = Cursor();
-    const int count = m.count[Pocket()];
     const bool pocketsMove = m.mode != ItemModeBuy && m.moving == 0;
     bool moved = false;
     if (ButtonRepeat8(ButtonRight)) {
-        if (c % 2 == 0 && c != count) ++c;
+        int32_t& c = Cursor();
+        if (c % 2 == 0 && c != m.count[Pocket()]) ++c;
         else if (pocketsMove) StepPocket(1);
         moved = true;
-    } else if (ButtonRepeat8(ButtonLeft)) {
+    }
+    if (ButtonRepeat8(ButtonLeft)) {
+        int32_t& c = Cursor();
         if (c % 2 == 1) --c;
         else if (pocketsMove) StepPocket(-1);
         moved = true;
-    } else if (ButtonRepeat8(ButtonDown)) {
+    }
+    if (ButtonRepeat8(ButtonDown)) {
+        int32_t& c = Cursor();
         c += 2;
-        if (c > count) c %= 2;
+        if (c > m.count[Pocket()]) c %= 2;
         moved = true;
-    } else if (ButtonRepeat8(ButtonUp)) {
+    }
+    if (ButtonRepeat8(ButtonUp)) {
+        int32_t& c = Cursor();
+        const int count = m.count[Pocket()];
         const int column = c % 2;
         c -= 2;
         if (c < 0) c = (count % 2 == column) ? count : count - 1;
@@ -251,9 +272,13 @@ void ChooseEntry() {
 void ItemListInput() {
     ItemMenuUsedItem = 0;
     if (m.moving == 0) {
-        const int step = ButtonRepeat16(ButtonPageUp) ? -1 : ButtonRepeat16(ButtonPageDown) ? 1 : 0;
-        if (step != 0) {
-            StepPocket(step);
+        // L and R are each read: together they step back and forth again.
+        if (ButtonRepeat16(ButtonPageUp)) {
+            StepPocket(-1);
+            PlaySoundEffect(SoundCursor);
+        }
+        if (ButtonRepeat16(ButtonPageDown)) {
+            StepPocket(1);
             PlaySoundEffect(SoundCursor);
         }
     }
@@ -296,10 +321,11 @@ void ItemListInput() {
         ChooseEntry();
         return;
     }
+    // Cancel and SPACE or S are both read: together they leave and close the
+    // pause menu too.
     if (MenuPress(ButtonCancel)) {
         LeaveTo(m.returnScene);
         PlaySoundEffect(SoundCancel);
-        return;
     }
     if (m.mode == ItemModeBag && m.returnScene == FieldScene && (MenuPress(ButtonSpace) || MenuPress(ButtonMenu))) {
         CloseAllMenusFlag = 1;
@@ -318,7 +344,8 @@ void CommandWindowInput() {
     if (ButtonRepeat8(ButtonDown)) {
         m.commandCursor = WrapCursor(m.commandCursor, 1, m.commandCount);
         PlaySoundEffect(SoundCursor);
-    } else if (ButtonRepeat8(ButtonUp)) {
+    }
+    if (ButtonRepeat8(ButtonUp)) {
         m.commandCursor = WrapCursor(m.commandCursor, -1, m.commandCount);
         PlaySoundEffect(SoundCursor);
     }

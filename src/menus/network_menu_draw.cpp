@@ -80,7 +80,7 @@ void DrawMainPage() {
     const int32_t rules = Settings.networkRules >= 0 && Settings.networkRules < 3 ? Settings.networkRules : 0;
     Centred(116, kNetworkRuleNames[rules]);
     for (int i = 0; i < 6; ++i) {
-        PuppetRecord p;
+        PuppetRecord p{};
         DecodePuppetRecord(&NetworkParty[i], &p);
         if (p.species == 0) continue;
         const int x = 232 + 88 * i;

@@ -59,7 +59,7 @@ PuppetSlot* Slot(int index) { return (index >= 0 && index < 6) ? PartyMenuSlots[
 PuppetSlot& CursorSlot() { return *Slot(m.cursor); }
 
 PuppetRecord Decode(const PuppetSlot& slot) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&slot.stored, &record);
     return record;
 }

@@ -41,7 +41,7 @@ Name Nickname(const PuppetRecord& record) {
 const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names, item); }
 
 PuppetRecord SlotRecord(int index) {
-    PuppetRecord record;
+    PuppetRecord record{};
     if (index >= 0 && index < 6 && PartyMenuSlots[index] != nullptr)
         DecodePuppetRecord(&PartyMenuSlots[index]->stored, &record);
     else

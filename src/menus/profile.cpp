@@ -61,10 +61,12 @@ void FreeImages() {
 
 void Input() {
     if (s.returnScene != FieldScene) return;
+    // Both are read in one frame: cancel with SPACE or S still closes the menus.
     if (MenuPress(ButtonCancel)) {
         s.state = MenuFadeOut;
         PlaySoundEffect(SoundCancel);
-    } else if (MenuPress(ButtonSpace) || MenuPress(ButtonMenu)) {
+    }
+    if (MenuPress(ButtonSpace) || MenuPress(ButtonMenu)) {
         CloseAllMenusFlag = 1;
         s.state = MenuFadeOut;
         PlaySoundEffect(SoundCancel);
@@ -172,7 +174,7 @@ static void DrawProfile() {
     FormatWinRate(text, sizeof text);
     RightAligned(252, 258, text, medium);
     for (int slot = 0; slot < 6; ++slot) {
-        PuppetRecord record;
+        PuppetRecord record{};
         DecodePartyPuppet(uint32_t(slot), &record);
         DrawImageRotated(82 + 64 * slot, 312, 1.0, 0.0, GetDollIconHandle(record.species), 1);
     }

@@ -55,7 +55,7 @@ const ScreenImage kBoxImages[] = {
 };
 
 PuppetRecord Decode(const StoredPuppet& stored) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&stored, &record);
     return record;
 }
@@ -101,7 +101,7 @@ BoxPlace CursorPlace() {
 
 uint16_t HeldItemAt(const BoxPlace& place) {
     if (place.inBox) return GetStoredHeldItem(*GetBoxPuppet(place.box, place.index));
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePartyPuppet(place.index, &record);
     return record.heldItem;
 }
@@ -191,7 +191,7 @@ bool PickUp() {
         } else {
             if (CountPartyPuppets() < 2) return false;
             CarriedPuppets[0] = *GetPartySlot(place.index);
-            StoredPuppet empty;
+            StoredPuppet empty{};
             CopySlotRecord(&MakeEmptyPuppetSlot(empty), *GetPartySlot(place.index), 1);
             b.partySpecies[place.index] = 0;
         }
@@ -276,7 +276,7 @@ void WriteDollMove() {
     const BoxPlace& o = b.origin;
     const BoxPlace& t = b.dropTarget;
     const PuppetSlot carried = CarriedPuppets[0];
-    PuppetRecord record;
+    PuppetRecord record{};
     if (b.flightCancel) {
         if (o.inBox) SetBoxPuppet(o.box, o.index, carried.stored);
         else *GetPartySlot(o.index) = carried;
@@ -284,7 +284,7 @@ void WriteDollMove() {
         return;
     }
     // The target's doll (or an empty record) goes to the origin place.
-    StoredPuppet targetStored;
+    StoredPuppet targetStored{};
     if (t.inBox) targetStored = *GetBoxPuppet(t.box, t.index);
     else targetStored = GetPartySlot(t.index)->stored;
     if (o.inBox) SetBoxPuppet(o.box, o.index, targetStored);

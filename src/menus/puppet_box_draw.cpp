@@ -25,7 +25,7 @@ const PuppetBoxStateRecord& b = PuppetBox;
 const PuppetBoxImagesRecord& img = PuppetBoxImages;
 
 PuppetRecord Decode(const StoredPuppet& stored) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&stored, &record);
     return record;
 }
@@ -38,7 +38,7 @@ void Nickname(char* out, int size, const PuppetRecord& record) {
 
 PuppetRecord RecordAt(const BoxPlace& place) {
     if (place.inBox) return Decode(*GetBoxPuppet(place.box, place.index % 30u));
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePartyPuppet(place.index % 6u, &record);
     return record;
 }
@@ -60,7 +60,7 @@ void DrawIcons(int itemAlpha) {
                       GetDollIconHandle(b.boxSpecies[k][j]), 1);
     SetBlendMode(kBlendAlpha, 255);
     for (int i = 0; i < 6; ++i) {
-        PuppetRecord record;
+        PuppetRecord record{};
         DecodePartyPuppet(uint32_t(i), &record);
         if (record.species != 0 && record.heldItem != 0)
             DrawImage(int(36 * i + 32 + b.partyOffset[i]), 75, CommonImages.itemIcon, 1);

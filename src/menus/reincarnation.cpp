@@ -246,7 +246,7 @@ static void ResetReincarnationScreen() {
 static void QueueReincarnationImages() {
     QueueScreenImages(kDollImageFolder, kImages);
     for (int slot = 0; slot < kPartySize; ++slot) {
-        PuppetRecord record;
+        PuppetRecord record{};
         DecodePartyPuppet(uint32_t(slot), &record);
         QueueDollImages(record.species);
     }
@@ -371,7 +371,7 @@ void PlanInheritance(uint16_t item, bool has1, bool has2, uint8_t plan[6]) {
 
 void ReincarnatePuppet() {
     if (!s.doll.slot) return;
-    PuppetRecord r;
+    PuppetRecord r{};
     DecodePuppetRecord(&s.doll.slot->stored, &r);
     const uint16_t species = r.species < kSpeciesCount ? r.species : 0;
     const DollRecord& doll = GetDollSpecies(species);

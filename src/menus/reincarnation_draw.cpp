@@ -93,7 +93,7 @@ void DrawRows(int dx) {
         if (row <= RowHeir2) {
             const ReincarnationRole& role = RoleOfRow(row);
             if (role.slot) {
-                PuppetRecord record;
+                PuppetRecord record{};
                 DecodePuppetRecord(&role.slot->stored, &record);
                 Scaled(492 + dx, 18 + 102 * row, GetDollIconHandle(record.species));
                 char name[33] = {};
@@ -184,7 +184,7 @@ int Potential(const PuppetRecord& r, int stat) { return int((r.potentials >> (4 
 void DrawResultPage() {
     static int32_t counter = 0;
     if (!s.doll.slot) return;
-    PuppetRecord r;
+    PuppetRecord r{};
     DecodePuppetRecord(&s.doll.slot->stored, &r);
     const DollStyle& style = GetPuppetStyle(r);
     const int font = GetSmallFont(0);

@@ -55,7 +55,7 @@ const ScreenImage kStatusImages[] = {
 };
 
 PuppetRecord DecodeEntry(int index) {
-    PuppetRecord record;
+    PuppetRecord record{};
     if (index >= 0 && index < kStatusEntries && list.slots[index] != nullptr)
         DecodePuppetRecord(&list.slots[index]->stored, &record);
     else
@@ -140,17 +140,24 @@ void SkillOrderInput() {
     int count = 1;
     for (int i = 1; i < 4; ++i)
         if (record.skills[i] != 0) ++count;
-    const bool up = MenuCursorRepeat(ButtonUp), down = !up && MenuCursorRepeat(ButtonDown);
-    if (up || down) {
-        s.skillCursor = uint8_t(WrapCursor(s.skillCursor, up ? -1 : 1, count));
+    // Up and down are each read (together they cancel out, with two sounds).
+    if (MenuCursorRepeat(ButtonUp)) {
+        s.skillCursor = uint8_t(WrapCursor(s.skillCursor, -1, count));
+        PlaySoundEffect(SoundCursor);
+    }
+    if (MenuCursorRepeat(ButtonDown)) {
+        s.skillCursor = uint8_t(WrapCursor(s.skillCursor, 1, count));
         PlaySoundEffect(SoundCursor);
     }
     if (s.pickedSkill != 255) {
+        // Confirm swaps; cancel, read after it, drops the pick (already
+        // dropped by a swap) with its own sound.
         if (MenuPress(ButtonConfirm)) {
             if (PuppetSlot* slot = CurrentSlot()) SwapPuppetSkills(*slot, s.pickedSkill, s.skillCursor);
             s.pickedSkill = 255;
             PlaySoundEffect(SoundConfirm);
-        } else if (MenuPress(ButtonCancel)) {
+        }
+        if (MenuPress(ButtonCancel)) {
             s.pickedSkill = 255;
             PlaySoundEffect(SoundCancel);
         }
@@ -191,7 +198,7 @@ void OpenStatusScreen(uint8_t firstIndex, SceneId returnScene, StatusMode mode, 
 
 void AddStatusEntry(uint8_t index, PuppetSlot* slot) {
     if (index >= kStatusEntries || slot == nullptr) return;
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&slot->stored, &record);
     list.species[index] = record.species;
     list.slots[index] = slot;
@@ -199,7 +206,7 @@ void AddStatusEntry(uint8_t index, PuppetSlot* slot) {
 
 void SwapPuppetSkills(PuppetSlot& slot, int a, int b) {
     if (a < 0 || a > 3 || b < 0 || b > 3) return;
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&slot.stored, &record);
     const uint16_t skill = record.skills[a];
     record.skills[a] = record.skills[b];

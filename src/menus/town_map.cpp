@@ -144,9 +144,10 @@ bool PlaceVisited(const TownPlace& place) { return place.map < kTownMapMaps && I
 
 void Input() {
     const float speed = ButtonHeld(ButtonC) ? 8.0f : 4.0f;
+    // Both region buttons are read: pressed together they step forward, then back.
     if (s.availableCount > 0) {
         if (ButtonPressed(ButtonPageDown)) StepRegion(1);
-        else if (ButtonPressed(ButtonPageUp)) StepRegion(3);
+        if (ButtonPressed(ButtonPageUp)) StepRegion(3);
     }
     // The grid of the region shown from this frame on, also on the frame that
     // switches it.
@@ -182,9 +183,10 @@ void Input() {
             CloseAllMenusFlag = 1;
             s.nextScene = FieldScene;
             StartFade(1, TownMapLeaving);
-            return;
         }
     }
+    // Cancel is read after confirm: pressed with it, the screen goes back to
+    // the bag, and the travel asked for runs once the field resumes.
     if (ButtonPressed(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
         s.nextScene = s.returnScene;

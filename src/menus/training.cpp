@@ -140,7 +140,7 @@ void MenuChoosing() {
 // --- Shared helpers ----------------------------------------------------------------------------
 
 PuppetRecord DecodeSlot(const PuppetSlot& slot) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&slot.stored, &record);
     return record;
 }

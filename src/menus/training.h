@@ -126,7 +126,7 @@ struct ReinforceStateRecord {
     StatPointsStep statSubState;
     int32_t statRow;      // 0-5 stats, 6 confirm, 7 reset
     uint8_t plusFlash, minusFlash;
-    int32_t flashCounter;
+    int32_t flashCounter = 60;  // 0 on a change; past 3 the arrows go out and it rests at 60
 
     // Skill list and slot pages.
     uint8_t learnLevels[kSkillListSize];

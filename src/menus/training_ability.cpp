@@ -32,12 +32,14 @@ constexpr double kCentreX = 480.0, kCentreY = 360.0;
 const char* AbilityName(uint16_t id) { return TableStringAt(GetAbilityTable().names, id); }
 const char* AbilityDescription(uint16_t id) { return TableStringAt(GetAbilityTable().descriptions, id); }
 
-// Up and down on the yes/no box; answers the confirm or cancel press.
+// Up and down on the yes/no box, each read (both in one frame end on no);
+// answers the confirm press, else the cancel press.
 YesNoAnswer ChooseYesNo(bool yesSound) {
     if (MenuPress(ButtonUp)) {
         r.yesNo.cursor = 0;
         PlaySoundEffect(SoundCursor);
-    } else if (MenuPress(ButtonDown)) {
+    }
+    if (MenuPress(ButtonDown)) {
         r.yesNo.cursor = 1;
         PlaySoundEffect(SoundCursor);
     }
@@ -416,7 +418,7 @@ void DrawStylePage() {
         // The style under the cursor as the doll would have it.
         PuppetRecord preview = DecodeSlot(*r.slot);
         preview.style = uint8_t(c);
-        PuppetSlot previewSlot;
+        PuppetSlot previewSlot{};
         CopyAndRefreshSlot(previewSlot, &preview, 1);
         const DollStyle& style = GetPuppetStyle(preview);
         if (style.type1 < kTypeCount) DrawDoubled(532, 166, CommonImages.elements[style.type1]);

@@ -18,6 +18,7 @@
 #include "menu_fixture.h"
 #include "menus/costume.h"
 #include "platform/draw.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
             DollPictureCache.loadFlags[1][p] = std::find(styles.begin(), styles.end(), p) != styles.end();
     }
     static void SetDoll(uint8_t costume, uint16_t levels, uint8_t fourthFlag) {
-        PuppetRecord r;
+        PuppetRecord r{};
         DecodePartyPuppet(0, &r);
         r.costume = costume;
         r.levelUpCount = levels;
@@ -116,6 +117,39 @@ TEST_F(CostumeTest, ListOffersThePictureStylesAndTheFourthWhenUnlocked) {
     EXPECT_EQ(Costume.cursor, 0);
 }
 
+// Keys pressed together each take their turn, with their own sounds: L and R
+// come back to the view, up and down to the entry, and on the return button
+// a move with confirm still leaves.
+TEST_F(CostumeTest, KeysTogetherEachTakeTheirTurn) {
+    Pictures({0, 1, 2});
+    SetDoll(1, 1, 0);  // wears style 1: the cursor starts on entry 1
+    Open(0);
+    const auto together = [this](Button a, Button b) {
+        ClearEffects();
+        SetScriptedKey(LiveKeyConfig.keyCodes[a], true);
+        SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+        Frames(1);
+        std::vector<int> heard = Effects();
+        SetScriptedKey(LiveKeyConfig.keyCodes[a], false);
+        SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+        Frames(1);
+        return heard;
+    };
+    const int view = Costume.view;
+    EXPECT_EQ(together(ButtonPageUp, ButtonPageDown), (std::vector<int>{2, 2}));
+    EXPECT_EQ(Costume.view, view);
+    ASSERT_EQ(Costume.cursor, 1);
+    EXPECT_EQ(together(ButtonUp, ButtonDown), (std::vector<int>{2, 2}));
+    EXPECT_EQ(Costume.cursor, 1);
+    EXPECT_EQ(Costume.subState, CostumeList);
+    Press(ButtonDown);
+    Press(ButtonDown);  // past the last entry: the return button
+    ASSERT_EQ(Costume.subState, CostumeReturnButton);
+    EXPECT_EQ(together(ButtonUp, ButtonConfirm), (std::vector<int>{2, 3}));
+    EXPECT_EQ(Leave(), FieldScene);
+    EXPECT_EQ(Costume.cancelled, 1);
+}
+
 TEST_F(CostumeTest, ConfirmedChangeStoresTheEntrysStyleAndHeals) {
     Pictures({0, 2, 3});
     SetDoll(0, 1, 0);
@@ -133,7 +167,7 @@ TEST_F(CostumeTest, ConfirmedChangeStoresTheEntrysStyleAndHeals) {
     Press(ButtonConfirm);
     Press(ButtonConfirm);  // yes
     EXPECT_EQ(Leave(), FieldScene);
-    PuppetRecord r;
+    PuppetRecord r{};
     DecodePartyPuppet(0, &r);
     EXPECT_EQ(r.costume, 2) << "the list entry's style, not its position";
     EXPECT_EQ(Costume.cancelled, 0);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,21 @@
 #include "framework/text_draw.h"
 #include "platform/draw.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "support/pixels.h"
 
 namespace {
+
+// The buttons down together for one frame, up again for the next; the sounds
+// of the frame they were down.
+std::vector<int> PressTogether(MenuTest& t, std::initializer_list<Button> buttons) {
+    for (Button b : buttons) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+    t.Frames(1);
+    const std::vector<int> heard = t.Effects();
+    for (Button b : buttons) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+    t.Frames(1);
+    return heard;
+}
 
 // Species 1-20 at catalogue numbers 1, 3, 4 ... 21 (number 2 is a gap);
 // species 21 has a number past the catalogue.
@@ -109,6 +122,40 @@ TEST_F(EncyclopediaTest, TheLastSpeciesBeyondAGapIsReachedAndShown) {
     EXPECT_EQ(Encyclopedia.list[EncyclopediaCursor.cursor], 20);
     EXPECT_LT(EncyclopediaCursor.cursor, EncyclopediaCursor.scroll + Encyclopedia.rows);
     EXPECT_EQ(EncyclopediaBarY(), 2 * 206 + 76);  // the bar at the end of its track
+}
+
+// Each move is its own rule: keys down in one frame all move the cursor, each
+// with its sound; in the chooser cancel and confirm together clear the
+// favourite and then store the one under the cursor.
+TEST_F(EncyclopediaTest, KeysDownTogetherEachTakeTheirTurn) {
+    const struct {
+        const char* name;
+        int from;
+        std::initializer_list<Button> keys;
+        int cursor, scroll, sounds;
+    } cases[] = {
+        {"up and down", 5, {ButtonUp, ButtonDown}, 5, 1, 2},
+        {"down and next page", 0, {ButtonDown, ButtonPageDown}, 11, 6, 2},
+        {"next and previous page", 12, {ButtonPageDown, ButtonPageUp}, 10, 10, 2},
+        {"up at the top with down", 0, {ButtonUp, ButtonDown}, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncyclopediaCursor = {c.from, c.from};
+        Open(EncyclopediaCaughtList);
+        EncyclopediaCursor = {std::max(c.from - 4, 0), c.from};
+        const std::vector<int> heard = PressTogether(*this, c.keys);
+        EXPECT_EQ(EncyclopediaCursor.cursor, c.cursor);
+        EXPECT_EQ(EncyclopediaCursor.scroll, c.scroll);
+        EXPECT_EQ(heard, std::vector<int>(size_t(c.sounds), 2));
+        Press(ButtonCancel);
+        Leave();
+    }
+    Progress.favouriteSpecies = 2;
+    Open(EncyclopediaFavouriteChooser);
+    EXPECT_EQ(PressTogether(*this, {ButtonCancel, ButtonConfirm}), (std::vector<int>{4, 3}));
+    EXPECT_EQ(Leave(), FieldScene);
+    EXPECT_EQ(Progress.favouriteSpecies, 2);
 }
 
 TEST_F(EncyclopediaTest, TheChooserStoresOrClearsTheFavourite) {
@@ -328,16 +375,26 @@ TEST_F(ProfileTest, PlayTimeAndWinRate) {
     EXPECT_STREQ(text, "66.67%");
 }
 
-TEST_F(ProfileTest, CancelReturnsAndSpaceClosesTheMenus) {
-    for (Button b : {ButtonCancel, ButtonSpace}) {
+TEST_F(ProfileTest, CancelReturnsAndSpaceOrSClosesTheMenus) {
+    const struct {
+        std::initializer_list<Button> keys;
+        uint8_t closeAll;
+        size_t sounds;
+    } cases[] = {
+        {{ButtonCancel}, 0, 1},
+        {{ButtonSpace}, 1, 1},
+        {{ButtonMenu}, 1, 1},
+        {{ButtonCancel, ButtonMenu}, 1, 2},  // both rules in one frame
+    };
+    for (const auto& c : cases) {
         CloseAllMenusFlag = 0;
         OpenProfile();
         CurrentScene = ProfileScene;
         ASSERT_GT(FramesUntil([] { return Profile.state == MenuInput; }), 0);
-        Press(b);
+        EXPECT_EQ(PressTogether(*this, c.keys), std::vector<int>(c.sounds, 4));
         FramesUntil([] { return CurrentScene != ProfileScene; }, 60);
         EXPECT_EQ(CurrentScene, FieldScene);
-        EXPECT_EQ(CloseAllMenusFlag, b == ButtonSpace ? 1 : 0);
+        EXPECT_EQ(CloseAllMenusFlag, c.closeAll);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -491,7 +492,7 @@ TEST_F(ItemScreen, PickersAnswerTheirItemAndGreyTheRest) {
 }
 
 TEST_F(ItemScreen, TheDemosTonicsHealInBattleAndANewGamesBagHoldsNoPlaceholder) {
-    ProgressRecord fresh;
+    ProgressRecord fresh{};
     ResetNewGame(fresh);
     for (int item = 1; item < kItemCount; ++item) {
         if (fresh.itemCounts[item] == 0) continue;
@@ -517,7 +518,7 @@ TEST_F(ItemScreen, TheDemosTonicsHealInBattleAndANewGamesBagHoldsNoPlaceholder) 
 // offers Use there does something with it (another screen, a request to the
 // field or the battle, an item used up); one that does nothing offers no Use.
 TEST_F(ItemScreen, EveryItemOfTheFirstBagDoesWhatItsUseOffersOrOffersNoUse) {
-    ProgressRecord fresh;
+    ProgressRecord fresh{};
     ResetNewGame(fresh);
     std::vector<uint16_t> bag;
     for (int item = 1; item < kItemCount; ++item)
@@ -632,6 +633,53 @@ TEST_F(ItemScreen, AScrollArrowFlashesForEightFramesFromTheScroll) {
 TEST_F(ItemScreen, SpaceLeavesTheBagAndClosesTheMenus) {
     Open(ItemModeBag);
     Press(ButtonSpace);
+    EXPECT_EQ(RunUntilLeft(), FieldScene);
+    EXPECT_EQ(CloseAllMenusFlag, 1);
+}
+
+// Keys down in one frame are each read in turn: L and R step away and back,
+// right then down moves on in the pocket that right reached, up and down in
+// the quantity window cancel out, and cancel with SPACE also closes the menus.
+TEST_F(ItemScreen, KeysDownTogetherEachTakeTheirTurn) {
+    for (int id = 1; id <= 5; ++id) AddItem(1, uint32_t(id));  // Tools: entries 0-4, Back at 5
+    AddItem(1, 65);
+    AddItem(1, 66);
+    AddItem(1, 67);  // Healing: entries 0-2, Back at 3
+    const auto together = [this](std::initializer_list<Button> keys) {
+        ClearEffects();
+        for (Button b : keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+        Frames(1);
+        std::vector<int> heard = Effects();
+        for (Button b : keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+        Frames(1);
+        return heard;
+    };
+    Open(ItemModeBag, FieldScene, 0, 1);
+    EXPECT_EQ(together({ButtonPageUp, ButtonPageDown}), (std::vector<int>{2, 2}));
+    EXPECT_EQ(ItemScreenMemory.pocket, 0);
+    EXPECT_EQ(together({ButtonRight, ButtonDown}), std::vector<int>{2});  // the right column's edge
+    EXPECT_EQ(ItemScreenMemory.pocket, 1);
+    EXPECT_EQ(ItemScreenMemory.cursor[1], 2);
+    EXPECT_EQ(ItemScreenMemory.cursor[0], 1);
+    EXPECT_EQ(together({ButtonUp, ButtonDown}), std::vector<int>{2});
+    EXPECT_EQ(ItemScreenMemory.cursor[1], 2);
+
+    Press(ButtonPageUp);
+    ItemScreenMemory.cursor[0] = 0;
+    AddItem(4, 1);  // five of item 1, offered Throw away only
+    Table().flagC[1] = 0;
+    Table().flagD[1] = 0;
+    Table().flagE[1] = 1;
+    Press(ButtonConfirm);
+    ASSERT_EQ(CurrentItemCommand(), ItemCommandThrow);
+    Press(ButtonConfirm);
+    Frames(1);
+    ASSERT_EQ(ItemMenu.quantity, 1);
+    EXPECT_EQ(together({ButtonDown, ButtonUp}), std::vector<int>{2});  // to the maximum 5, then round to 1
+    EXPECT_EQ(ItemMenu.quantity, 1);
+    Press(ButtonCancel);
+
+    EXPECT_EQ(together({ButtonCancel, ButtonSpace}), (std::vector<int>{4, 4}));
     EXPECT_EQ(RunUntilLeft(), FieldScene);
     EXPECT_EQ(CloseAllMenusFlag, 1);
 }

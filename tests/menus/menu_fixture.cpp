@@ -118,7 +118,7 @@ std::vector<int> MenuTest::AllEffects() const { return heard; }
 void MenuTest::ClearEffects() { heard.clear(); }
 
 void MenuTest::GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem) {
-    PuppetRecord record;
+    PuppetRecord record{};
     MakePuppet(0, &record, species, level);
     StampPuppetOwner(1, &record, 1);
     record.heldItem = heldItem;

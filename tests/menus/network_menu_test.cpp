@@ -61,7 +61,7 @@ const uint8_t kPeerIp[4] = {10, 0, 0, 2};
 std::vector<uint16_t> Species(const BattlePartyRecord& r) {
     std::vector<uint16_t> out;
     for (const StoredPuppet& s : r.puppets) {
-        PuppetRecord p;
+        PuppetRecord p{};
         DecodePuppetRecord(&s, &p);
         out.push_back(p.species);
     }
@@ -640,7 +640,7 @@ TEST_F(NetworkMenuTest, ADirectConnectionPicksUnderTheTimeLimitAndStartsTheBattl
               (std::vector<int>{1, 0, 2}));
     const std::vector<uint8_t> sent = FakeNetPeerTake(peer);
     ASSERT_EQ(sent.size(), sizeof(BattlePartyRecord));
-    BattlePartyRecord picked;
+    BattlePartyRecord picked{};
     std::memcpy(&picked, sent.data(), sizeof picked);
     EXPECT_EQ(picked.recordKind, 2u);
     EXPECT_EQ(Species(picked), (std::vector<uint16_t>{2, 1, 3, 0, 0, 0}));

@@ -21,7 +21,7 @@ namespace {
 using PartyMenuFlows = MenuTest;
 
 PuppetRecord PartyDoll(int slot) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePartyPuppet(uint32_t(slot), &record);
     return record;
 }

@@ -38,21 +38,21 @@
 namespace {
 
 StoredPuppet BoxDoll(uint16_t species, uint16_t heldItem = 0) {
-    PuppetRecord record;
+    PuppetRecord record{};
     MakePuppet(0, &record, species, 5);
     record.heldItem = heldItem;
-    StoredPuppet stored;
+    StoredPuppet stored{};
     EncodePuppetRecord(&stored, &record);
     return stored;
 }
 
 PuppetRecord InBox(int box, int slot) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(GetBoxPuppet(uint32_t(box), uint32_t(slot)), &record);
     return record;
 }
 PuppetRecord InParty(int slot) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePartyPuppet(uint32_t(slot), &record);
     return record;
 }
@@ -252,7 +252,7 @@ void ModelBoxFrame(const PuppetBoxStateRecord& m, const PuppetRecord* shown, int
     const uint32_t black = MakeColor(0, 0, 0);
     const int font = m.font;
     auto decode = [](const StoredPuppet& stored) {
-        PuppetRecord record;
+        PuppetRecord record{};
         DecodePuppetRecord(&stored, &record);
         return record;
     };

@@ -47,7 +47,7 @@ protected:
         ASSERT_GT(FramesUntil(MainPageReady), 0);
     }
     static PuppetRecord Party(int slot) {
-        PuppetRecord r;
+        PuppetRecord r{};
         DecodePartyPuppet(uint32_t(slot), &r);
         return r;
     }

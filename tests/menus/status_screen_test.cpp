@@ -24,6 +24,7 @@
 #include "menus/status_screen.h"
 #include "platform/draw.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "support/pixels.h"
@@ -45,7 +46,7 @@ protected:
         ClearStatusSelection();
         OpenStatusScreen(uint8_t(first), returnScene, mode, timed);
         for (int i : filled) {
-            PuppetRecord record;
+            PuppetRecord record{};
             DecodePartyPuppet(uint32_t(i % 3), &record);
             CopyAndRefreshSlot(list[i], &record, 1);
             AddStatusEntry(uint8_t(i), &list[i]);
@@ -123,7 +124,7 @@ TEST(StatusFormVariants, ButtonsEightAndNineCycleByAbility) {
 }
 
 TEST_F(StatusFlows, AFormChangingDollShowsItsFormsAndOthersDoNot) {
-    PuppetRecord doll;
+    PuppetRecord doll{};
     DecodePartyPuppet(0, &doll);
     DollRecord& species = EditDollSpeciesForTest(doll.species);
     const DollRecord saved = species;
@@ -186,7 +187,7 @@ TEST_F(StatusFlows, NoTwoDigitsOfTheLevelHpAndSkillFiguresOverlap) {
     }
     ASSERT_NE(skill, 0);
     GivePartyDoll(0, 1, 40);
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePartyPuppet(0, &record);
     record.skills[0] = skill;
     SetPartyPuppet(0, &record);
@@ -229,7 +230,7 @@ TEST_F(StatusFlows, TheSkillsPageMarksOnlySkillsForeignToTheSpeciesAndItsStyles)
     } restore{EditDollSpeciesForTest(1), GetDollSpecies(1)};
     restore.species.styles[0].startSkills[3] = 2;
     GivePartyDoll(0, 1, 10);
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePartyPuppet(0, &record);
     record.style = 1;
     const uint16_t skills[4] = {2, 4, 3, 0};
@@ -364,12 +365,12 @@ std::vector<int> Skills(const PuppetRecord& record) {
 }
 
 PuppetSlot SlotWithSkills(std::initializer_list<uint16_t> skills) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePartyPuppet(0, &record);
     int i = 0;
     for (int k = 0; k < 4; ++k) record.skills[k] = 0;
     for (uint16_t s : skills) record.skills[i++] = s;
-    PuppetSlot slot;
+    PuppetSlot slot{};
     CopyAndRefreshSlot(slot, &record, 1);
     for (int k = 0; k < 4; ++k) slot.spLeft[k] = uint8_t(10 * (k + 1));
     return slot;
@@ -380,13 +381,13 @@ TEST_F(StatusFlows, SwappingSkillsSwapsTheirSpAndWritesTheRecord) {
     const uint8_t rightLevel = slot.level;
     slot.level = 99;
     SwapPuppetSkills(slot, 1, 3);
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&slot.stored, &record);
     EXPECT_EQ(Skills(record), (std::vector<int>{1, 4, 3, 2}));
     EXPECT_EQ(std::vector<int>(slot.spLeft, slot.spLeft + 4), (std::vector<int>{10, 40, 30, 20}));
     EXPECT_EQ(slot.level, rightLevel);
     // The stored bytes are the record's encoding, its sum included.
-    StoredPuppet expected;
+    StoredPuppet expected{};
     EncodePuppetRecord(&expected, &record);
     EXPECT_EQ(std::memcmp(&expected, &slot.stored, sizeof expected), 0);
     // A skill swapped with itself changes no byte.
@@ -411,12 +412,44 @@ TEST_F(StatusFlows, ThePartysSkillsAreReorderedOnTheSkillsPage) {
     Press(ButtonConfirm);  // swap with skill 3
     EXPECT_EQ(AllEffects(), std::vector<int>{3});
     EXPECT_EQ(StatusScreen.pickedSkill, 255);
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePartyPuppet(0, &record);
     EXPECT_EQ(Skills(record), (std::vector<int>{1, 4, 3, 2}));
     EXPECT_EQ(GetPartySlot(0)->spLeft[1], 40);
     Press(ButtonCancel);
     EXPECT_EQ(StatusScreen.skillOrderMode, 0);
+}
+
+// In skill order mode up and down are each read, and with a skill picked
+// confirm and cancel too: each keeps its effect and its sound.
+TEST_F(StatusFlows, KeysTogetherInSkillOrderModeEachTakeTheirTurn) {
+    *GetPartySlot(0) = SlotWithSkills({1, 2, 3, 4});
+    OpenParty(0);
+    Press(ButtonRight);
+    Press(ButtonRight);
+    Press(ButtonConfirm);
+    const auto together = [this](Button a, Button b) {
+        ClearEffects();
+        SetScriptedKey(LiveKeyConfig.keyCodes[a], true);
+        SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+        Frames(1);
+        std::vector<int> heard = Effects();
+        SetScriptedKey(LiveKeyConfig.keyCodes[a], false);
+        SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+        Frames(1);
+        return heard;
+    };
+    Press(ButtonDown);
+    EXPECT_EQ(together(ButtonUp, ButtonDown), (std::vector<int>{2, 2}));
+    EXPECT_EQ(StatusScreen.skillCursor, 1);
+    Press(ButtonConfirm);  // pick skill 1
+    Press(ButtonDown);
+    EXPECT_EQ(together(ButtonConfirm, ButtonCancel), (std::vector<int>{3, 4}));
+    EXPECT_EQ(StatusScreen.pickedSkill, 255);
+    EXPECT_EQ(StatusScreen.skillOrderMode, 1);
+    PuppetRecord record{};
+    DecodePartyPuppet(0, &record);
+    EXPECT_EQ(Skills(record), (std::vector<int>{1, 3, 2, 4}));
 }
 
 TEST_F(StatusFlows, TheSkillCursorWrapsOverTheSkillsThereAreAndOtherModesOnlyBrowse) {

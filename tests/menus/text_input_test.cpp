@@ -188,7 +188,7 @@ TEST_F(TextInputFlows, AnInvalidEntryShowsItsMessageAndKeepsTheText) {
 
 TEST_F(TextInputFlows, ANicknameIsLeftForTheCallerWithTheSpeciesInTheCaption) {
     std::strcpy(Progress.playerName, "Me");
-    PuppetRecord doll;
+    PuppetRecord doll{};
     DecodePartyPuppet(1, &doll);
     Open("Old", TextInputNickname, &doll);
     char species[33] = {};
@@ -209,7 +209,7 @@ TEST_F(TextInputFlows, ANicknameIsLeftForTheCallerWithTheSpeciesInTheCaption) {
 // and the doll's icon beside it covers none of it.
 TEST_F(TextInputTypingTest, TheFieldLiesInsideTheBoxAndThePictureBesideItCoversNoneOfIt) {
     LoadSharedPictures();
-    PuppetRecord doll;
+    PuppetRecord doll{};
     DecodePartyPuppet(0, &doll);
     for (uint8_t mode : {uint8_t(TextInputNickname)}) {
         SCOPED_TRACE(int(mode));

@@ -21,7 +21,7 @@ namespace {
 std::vector<uint16_t> Species(const StoredPuppet (&puppets)[6]) {
     std::vector<uint16_t> out;
     for (const StoredPuppet& s : puppets) {
-        PuppetRecord p;
+        PuppetRecord p{};
         DecodePuppetRecord(&s, &p);
         out.push_back(p.species);
     }
@@ -32,7 +32,7 @@ using TournamentPickTest = RuleSpeciesTest;
 
 TEST_F(TournamentPickTest, ThreePicksStartTheOperatorBattleWithCopiesOfThem) {
     for (uint32_t i = 0; i < 4; ++i) {
-        PuppetRecord r;
+        PuppetRecord r{};
         InitPuppetRecord(r);
         r.species = uint16_t(i + 1);
         r.exp = 2000000;  // far above level 50

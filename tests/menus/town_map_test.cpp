@@ -60,13 +60,16 @@ protected:
         ASSERT_GT(FramesUntil([] { return TownMapState.state == TownMapInput; }), 0);
     }
     // Both buttons down for one frame, then both up for one.
-    void PressTogether(Button a, Button b) {
+    // Answers the sounds of the frame they were down.
+    std::vector<int> PressTogether(Button a, Button b) {
         SetScriptedKey(LiveKeyConfig.keyCodes[a], true);
         SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
         Frames(1);
+        const std::vector<int> heard = Effects();
         SetScriptedKey(LiveKeyConfig.keyCodes[a], false);
         SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
         Frames(1);
+        return heard;
     }
     std::unique_ptr<TownMapDataRecord> saved;
     uint16_t savedMap = 0;
@@ -125,6 +128,29 @@ TEST_F(TownMapRegions, TheCursorRestsOnEachRegionsPlaceAfterASwitch) {
     FramesUntil([] { return CurrentScene != TownMapScene; }, 60);
     EXPECT_EQ(CurrentScene, ItemScene);
     EXPECT_EQ(PlayerMoveState.travelMap, 0);
+}
+
+// Each button is its own rule: both region buttons in one frame step forward
+// and then back, each with its sound; confirm and cancel together ask for the
+// travel and then go back to the bag, each with its sound.
+TEST_F(TownMapRegions, ButtonsPressedTogetherEachTakeTheirTurn) {
+    OpenForTravel();
+    EXPECT_EQ(PressTogether(ButtonPageDown, ButtonPageUp), (std::vector<int>{2, 2}));
+    EXPECT_EQ(TownMapState.region, 0);
+    EXPECT_EQ(TownMapState.cell, 289);
+    Progress.visitedTowns = 0x01;  // one region: each button goes round to it
+    Press(ButtonCancel);
+    FramesUntil([] { return CurrentScene != TownMapScene; }, 60);
+    OpenForTravel();
+    EXPECT_EQ(PressTogether(ButtonPageDown, ButtonPageUp), (std::vector<int>{2, 2}));
+    EXPECT_EQ(TownMapState.region, 0);
+
+    EXPECT_EQ(PressTogether(ButtonConfirm, ButtonCancel), (std::vector<int>{3, 4}));
+    FramesUntil([] { return CurrentScene != TownMapScene; }, 60);
+    EXPECT_EQ(CurrentScene, ItemScene);
+    EXPECT_EQ(PlayerMoveState.fieldItemRequest, 1);
+    EXPECT_EQ(PlayerMoveState.travelMap, 23);
+    EXPECT_EQ(CloseAllMenusFlag, 1);
 }
 
 }  // namespace

@@ -41,6 +41,28 @@ TEST_F(TrainingAbility, AnotherAbilityCosts20PPAndIsWrittenAtTheFlashPeak) {
     EXPECT_EQ(Reinforce.abilityRefusal, 2);  // 5 PP left
 }
 
+// On the yes/no box up and down are each read: both in one frame end on no,
+// with a sound for each.
+TEST_F(TrainingAbility, UpAndDownTogetherOnTheYesNoBoxEndOnNo) {
+    SetDoll(0, {1, 10, 0, 25, 0});
+    Open(ReinforceFromMenu, 0);
+    OpenCommand(3);
+    Step({ButtonDown, ButtonConfirm});
+    ASSERT_TRUE(Reinforce.yesNo.shown);
+    ASSERT_EQ(Reinforce.yesNo.cursor, 0);
+    ClearEffects();
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonUp], true);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], true);
+    Frames(1);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonUp], false);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], false);
+    EXPECT_EQ(Effects(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(Reinforce.yesNo.cursor, 1);
+    Step({ButtonConfirm});  // no: nothing changes
+    EXPECT_EQ(Reinforce.abilitySubState, AbilityChoosing);
+    EXPECT_EQ(Party(0).pp, 25);
+}
+
 TEST_F(TrainingAbility, AStyleChangeRefillsAddsPPAndResetsAnEmptyAbilitySlot) {
     // Demo species 1: style 1 has the single ability 3, so ability slot 1
     // falls back to 0.

@@ -48,7 +48,7 @@ protected:
 public:
     // Party slot `slot` := the doll described, full HP and SP.
     static void SetDoll(int slot, const DollSpec& spec) {
-        PuppetRecord record;
+        PuppetRecord record{};
         MakePuppet(0, &record, spec.species, spec.level);
         StampPuppetOwner(1, &record, 1);
         record.style = spec.style;
@@ -58,7 +58,7 @@ public:
         CopyAndRefreshSlot(*GetPartySlot(uint32_t(slot)), &record, 1);
     }
     static PuppetRecord Party(int slot) {
-        PuppetRecord record;
+        PuppetRecord record{};
         DecodePartyPuppet(uint32_t(slot), &record);
         return record;
     }

@@ -60,7 +60,7 @@ inline const char* Abbreviation(uint8_t category) {
 }
 inline const char* SkillNameOf(uint16_t skill) { return TableStringAt(GetSkillNameTable().names, skill); }
 inline PuppetRecord Decoded(const PuppetSlot& slot) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&slot.stored, &record);
     return record;
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "data/tables.h"
 #include "platform/draw.h"
 #include "training_fixture.h"
@@ -151,6 +153,38 @@ TEST_F(TrainingShell, TheSecondHelpLineTakesTheScaleOfTheFirst) {
 }
 
 // --- Stat points ---------------------------------------------------------------------------
+
+// The arrows' counter as the program starts rests where it rests after a
+// flash has gone out, so the first page of a run counts nothing until a
+// point changes; a change lights the arrow for its frame and four more.
+TEST_F(TrainingStats, TheFlashCounterRestsAt60FromTheStartAndAfterEachFlash) {
+    // A fresh process: the death test runs the program again up to here.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(_exit(Reinforce.flashCounter), ::testing::ExitedWithCode(60), "");
+
+    Reinforce = ReinforceStateRecord{};
+    SetDoll(0, {1, 20, 0, 10});
+    Open(ReinforceFromMenu, 0);
+    OpenCommand(0);
+    ASSERT_EQ(Reinforce.state, ReinforceStatsPage);
+    std::vector<int> counter, lit;
+    for (int i = 0; i < 5; ++i) {
+        Frames(1);
+        counter.push_back(Reinforce.flashCounter);
+    }
+    EXPECT_EQ(counter, std::vector<int>(5, 60));
+    counter.clear();
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], true);
+    for (int i = 0; i < 7; ++i) {
+        Frames(1);
+        if (i == 0) SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], false);
+        counter.push_back(Reinforce.flashCounter);
+        lit.push_back(Reinforce.plusFlash);
+    }
+    EXPECT_EQ(Work().effort[0], 1);
+    EXPECT_EQ(counter, (std::vector<int>{0, 1, 2, 3, 4, 60, 60}));
+    EXPECT_EQ(lit, (std::vector<int>{1, 1, 1, 1, 1, 0, 0}));
+}
 
 TEST_F(TrainingStats, PointsAreCommittedAndPaidOnlyOnYes) {
     SetDoll(0, {1, 20, 0, 10});
