@@ -59,7 +59,7 @@ void Approach(float& value, float target, float speed) {
 YesNoAnswer YesNo() {
     PauseMenuRecord& m = M();
     if (Pressed(ButtonUp)) m.yesNoCursor = 0, PlaySoundEffect(SoundCursor);
-    else if (Pressed(ButtonDown)) m.yesNoCursor = 1, PlaySoundEffect(SoundCursor);
+    if (Pressed(ButtonDown)) m.yesNoCursor = 1, PlaySoundEffect(SoundCursor);
     if (Pressed(ButtonConfirm)) return m.yesNoCursor == 0 ? YesNoYes : YesNoNo;
     if (Pressed(ButtonCancel)) return YesNoCancelled;
     return YesNoWaiting;
@@ -97,11 +97,14 @@ void OpenItemScreen(uint8_t item) {
 
 void UpdateMenu() {
     PauseMenuRecord& m = M();
+    // Each key acts in turn, so up and down pressed together move the focus
+    // up and back down.
     if (Pressed(ButtonUp) && m.bottomFocus) {
         m.bottomFocus = 0;
         PlaySoundEffect(SoundCursor);
         ResetWindow();
-    } else if (Pressed(ButtonDown) && !m.bottomFocus) {
+    }
+    if (Pressed(ButtonDown) && !m.bottomFocus) {
         m.bottomFocus = 1;
         m.bottomCursor = 0;
         PlaySoundEffect(SoundCursor);
@@ -109,7 +112,7 @@ void UpdateMenu() {
     }
     if (m.bottomFocus) {
         if (Pressed(ButtonRight)) m.bottomCursor = 0, PlaySoundEffect(SoundCursor);
-        else if (Pressed(ButtonLeft)) m.bottomCursor = 1, PlaySoundEffect(SoundCursor);
+        if (Pressed(ButtonLeft)) m.bottomCursor = 1, PlaySoundEffect(SoundCursor);
         if (Pressed(ButtonConfirm)) {
             PlaySoundEffect(SoundCancel);
             if (m.bottomCursor == 1) {
@@ -125,7 +128,8 @@ void UpdateMenu() {
             MoveCursor(1);
             PlaySoundEffect(SoundCursor);
             ResetWindow();
-        } else if (Pressed(ButtonLeft)) {
+        }
+        if (Pressed(ButtonLeft)) {
             MoveCursor(5);
             PlaySoundEffect(SoundCursor);
             ResetWindow();

@@ -93,7 +93,8 @@ int RunSexChooser() {
         if (Pressed(ButtonLeft)) {
             s.choice = 0;
             PlaySoundEffect(SoundCursor);
-        } else if (Pressed(ButtonRight)) {
+        }
+        if (Pressed(ButtonRight)) {
             s.choice = 1;
             PlaySoundEffect(SoundCursor);
         }

@@ -478,8 +478,10 @@ TalkResult RunTalk(uint8_t hold, uint8_t noAdvance) {
     case TalkChoosing: {
         const bool confirm = Pressed(ButtonConfirm), cancel = Pressed(ButtonCancel);
         if (w.windowMode == TalkYesNo) {
-            if (Pressed(ButtonUp) && w.cursor != 0) w.cursor = 0, PlaySoundEffect(SoundCursor);
-            else if (Pressed(ButtonDown) && w.cursor != 1) w.cursor = 1, PlaySoundEffect(SoundCursor);
+            // Each key acts in turn, with its sound also where the cursor
+            // already is.
+            if (Pressed(ButtonUp)) w.cursor = 0, PlaySoundEffect(SoundCursor);
+            if (Pressed(ButtonDown)) w.cursor = 1, PlaySoundEffect(SoundCursor);
             if (confirm) {
                 PlaySoundEffect(SoundConfirm);
                 w.state = TalkIdle;
@@ -496,7 +498,7 @@ TalkResult RunTalk(uint8_t hold, uint8_t noAdvance) {
         }
         if (w.windowMode == TalkShop) {
             if (Pressed(ButtonUp)) w.cursor = uint8_t((w.cursor + 2) % 3), PlaySoundEffect(SoundCursor);
-            else if (Pressed(ButtonDown)) w.cursor = uint8_t((w.cursor + 1) % 3), PlaySoundEffect(SoundCursor);
+            if (Pressed(ButtonDown)) w.cursor = uint8_t((w.cursor + 1) % 3), PlaySoundEffect(SoundCursor);
             if (confirm) {
                 PlaySoundEffect(SoundConfirm);
                 w.state = TalkIdle;
@@ -516,7 +518,7 @@ TalkResult RunTalk(uint8_t hold, uint8_t noAdvance) {
         if (w.windowMode == TalkList) {
             const int rows = w.rowCount < 1 ? 1 : w.rowCount > kTalkListRows ? kTalkListRows : w.rowCount;
             if (ListRepeat(ButtonUp) && w.cursor > 0) w.cursor -= 1, PlaySoundEffect(SoundCursor);
-            else if (ListRepeat(ButtonDown) && w.cursor < rows - 1) w.cursor += 1, PlaySoundEffect(SoundCursor);
+            if (ListRepeat(ButtonDown) && w.cursor < rows - 1) w.cursor += 1, PlaySoundEffect(SoundCursor);
             if (w.cursor >= rows) w.cursor = uint8_t(rows - 1);
             for (int i = 0; i < rows; ++i) {
                 if (w.cursor - w.scrollTop > 4) w.scrollTop += 1;
