@@ -330,6 +330,7 @@ protected:
         std::memcpy(FieldCommonImages.chipEffects, keptEffects, sizeof keptEffects);
         for (auto& table : ChipAttributeTables)
             for (ChipAttributeRecord& r : table) r = {};
+        std::memset(OutOfMapPattern, 0, sizeof OutOfMapPattern);
         MapModelTest::TearDown();
     }
     static void Chip(int slot, int c, std::initializer_list<uint8_t> frames, int mode, uint8_t drawKind,
