@@ -17,7 +17,8 @@ namespace {
 
 // A mistake planted in a model to see its comparison catch it
 // (FIELD_MODEL_PLANT): 5 the operator battle's page leaves its letterbox
-// off, 6 a fade's step of 0 moves by 2 instead of 1.
+// off, 6 a fade's step of 0 moves by 2 instead of 1, 10 a counter is
+// capped at 999.
 int PlantedInEventModels() {
     const char* p = std::getenv("FIELD_MODEL_PLANT");
     return p != nullptr ? std::atoi(p) : 0;
@@ -240,7 +241,7 @@ TEST_F(EventModelTest, CountersAddAsSixteenBitAmountsAndStayWithin0To9999) {
         }
         // The amount is a2, or -a2, taken as a signed 16-bit value.
         const int32_t amount = int16_t(c.a3 != 0 ? -int32_t(c.a2) : int32_t(c.a2));
-        const int32_t want = std::clamp(c.start + amount, 0, 9999);
+        const int32_t want = std::clamp(c.start + amount, 0, PlantedInEventModels() == 10 ? 999 : 9999);
         EXPECT_EQ(GetEventCounter(c.counter), want) << c.counter;
     }
 }

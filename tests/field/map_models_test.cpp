@@ -25,7 +25,7 @@ namespace {
 // A mistake planted in one model to see its comparison catch it
 // (FIELD_MODEL_PLANT): 2 the transfer's wait lasts a frame longer, 3 a chip's
 // loop frame counts the timer one frame late, 4 the floor draws an object
-// after its row's second half-row.
+// after its row's second half-row, 9 the slot tables clear the levels too.
 int PlantedInMapModels() {
     const char* p = std::getenv("FIELD_MODEL_PLANT");
     return p != nullptr ? std::atoi(p) : 0;
@@ -271,7 +271,10 @@ TEST_F(MapModelTest, EncounterSlotsFillByRunningWeights) {
         // The model: species and style cleared, levels kept; each list fills
         // the next slots up to its running total, stopping at slot 100.
         auto fill = [](EncounterSlot* slots, const std::vector<Entry>& list) {
-            for (int i = 0; i < kEncounterSlots; ++i) slots[i].species = 0, slots[i].style = 0;
+            for (int i = 0; i < kEncounterSlots; ++i) {
+                slots[i].species = 0, slots[i].style = 0;
+                if (PlantedInMapModels() == 9) slots[i].level = 0;
+            }
             int total = 0, next = 0;
             for (const Entry& e : list) {
                 if (e.species == 0) continue;
@@ -327,6 +330,7 @@ protected:
         std::memcpy(FieldCommonImages.chipEffects, keptEffects, sizeof keptEffects);
         for (auto& table : ChipAttributeTables)
             for (ChipAttributeRecord& r : table) r = {};
+        std::memset(OutOfMapPattern, 0, sizeof OutOfMapPattern);
         MapModelTest::TearDown();
     }
     static void Chip(int slot, int c, std::initializer_list<uint8_t> frames, int mode, uint8_t drawKind,

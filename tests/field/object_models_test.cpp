@@ -251,10 +251,15 @@ protected:
 
 // A mistake planted in the model to see the comparison catch it: with
 // FIELD_MODEL_PLANT=1 a walk shows its stepping frame for 7 frames in 16
-// instead of 8.
+// instead of 8; with 8 the loop's model takes the rows of a column from the
+// right to left.
 bool PlantedInObjectModels() {
     const char* p = std::getenv("FIELD_MODEL_PLANT");
     return p != nullptr && std::atoi(p) == 1;
+}
+bool PlantedLoopOrder() {
+    const char* p = std::getenv("FIELD_MODEL_PLANT");
+    return p != nullptr && std::atoi(p) == 8;
 }
 
 TEST_F(ObjectModelTest, EveryActionKindRunsTwiceAsItsRuleSays) {
@@ -400,7 +405,8 @@ TEST_F(ObjectModelTest, TheLoopTakesEveryObjectInItsOrderAndListsItsDrawRow) {
     };
     const Put puts[] = {{5, 22, 20, 0, 1}, {6, 21, 25, 0, 1}, {8, 21, 22, 0, 0}, {10, 21, 22, 1, 1},
                         {13, 25, 18, 0, 1}, {12, 25, 18, 0, 1}, {800, 19, 19, 0, 1}, {900, 18, 21, 0, 0},
-                        {901, 30, 30, 0, 1}, {14, 35, 35, 0, 1}, {15, 5, 5, 0, 1}, {892, 20, 21, 0, 1}};
+                        {901, 30, 30, 0, 1}, {14, 35, 35, 0, 1}, {15, 5, 5, 0, 1}, {892, 20, 21, 0, 1},
+                        {16, 24, 20, 0, 1}, {17, 23, 20, 1, 1}};
     for (const Put& p : puts) {
         MapObjects[p.id].image = 5;
         MapObjects[p.id].movement = 1;
@@ -426,8 +432,9 @@ TEST_F(ObjectModelTest, TheLoopTakesEveryObjectInItsOrderAndListsItsDrawRow) {
         updated[kObjectFollower] = true;
         const CellRect area = GetViewRectWithMargin(0);
         for (uint8_t floor = 0; floor < 2; ++floor)
-            for (int x = area.left; x < area.right; ++x)
+            for (int k = area.left; k < area.right; ++k)
                 for (int y = area.top; y < area.bottom; ++y) {
+                    const int x = PlantedLoopOrder() ? area.right - 1 - (k - area.left) : k;
                     const uint16_t id = GetCellObject(floor, float(x), float(y));
                     if (id == 0 || updated[id]) continue;
                     if (id < 896 && !FieldObjectState[id].active) continue;
