@@ -259,7 +259,9 @@ protected:
                 if (!got) break;
                 ++running;
             }
-            EXPECT_EQ(running, expectedRunning);
+            if (expectedRunning >= 0) {
+                EXPECT_EQ(running, expectedRunning);
+            }
         }
     }
 };
@@ -612,6 +614,146 @@ TEST_F(WholeRecordModel, TheFootBurstOf41And812MatchesItsModelCallByCallOnEveryS
                     16 + 12 + 11 + 24 + 12);
                 if (HasFatalFailure()) return;
             }
+}
+
+// ----------------------------------------------------------------------------------------------
+// Skill 253: a boulder swells over the actor, falls before the target, and an
+// eruption throws the target up while the field shakes. Its slots are the
+// animation's own choice: the boulder in 0, the eruption in 1, the toss in 2
+// and the quake's amplitude in 3.
+class BoulderModel {
+public:
+    BoulderModel(WholeRecordModel& t, WorkRecord& m) : t(t), m(m) {}
+
+    int Step(int side) {
+        Battler& actor = ModelDoll(m, side);
+        Battler& target = ModelDoll(m, 1 - side);
+        switch (m.phase) {
+        case 0: {
+            const Vec2 a = CentreOf(m, side), tc = CentreOf(m, 1 - side);
+            const Vec2 p{a.x, float(double(a.y) - 64.0 * double(SizeOf(m, side)))};
+            const double dir = std::atan2(490.0 - double(p.y), double(tc.x) - double(p.x));
+            m.pos[kStone] = p;
+            PolarToVector(m.vel[kStone], float(dir), 32.0f);
+            m.angle[kStone] = float(dir + PI / 2.0);
+            m.scale[kStone] = 0.0f;
+            m.alpha[kStone] = 255.0f;
+            m.a[kStone] = 1.0f;  // launch frame
+            m.b[kStone] = 0.0f;  // hit
+            m.pos[kFire] = Vec2{0.0f, 550.0f};
+            m.scale[kFire] = 8.0f;
+            m.alpha[kFire] = 0.0f;
+            m.a[kFire] = m.b[kFire] = m.c[kFire] = 0.0f;  // started, cell, cell counter
+            m.vel[kToss] = Vec2{0.0f, -32.0f};
+            m.a[kToss] = 0.0f;  // landed
+            m.a[kQuake] = 32.0f;
+            m.phase = 1;
+            m.frame = 0;
+            return 1;
+        }
+        case 1:
+            if (m.frame++ == 0) actor.spriteMode = PoseActing;
+            m.scale[kStone] = float(double(m.scale[kStone]) + 0.25);
+            if (m.frame >= 32) {
+                m.scale[kStone] = 8.0f;
+                m.phase = 2;
+                m.frame = 0;
+            }
+            return 1;
+        case 2: {
+            const int f = ++m.frame;
+            if (f >= int(m.a[kStone])) {
+                if (f == 1) t.Sound(89);
+                m.pos[kStone].x += m.vel[kStone].x;
+                m.pos[kStone].y += m.vel[kStone].y;
+            }
+            if (m.b[kStone] == 0.0f && HitTestDollImage(target, m.pos[kStone].x, m.pos[kStone].y, 0.0)) {
+                m.b[kStone] = 1.0f;
+                target.spriteMode = PoseHit;
+            }
+            if (m.a[kFire] == 0.0f) {
+                // Until the eruption has started nothing else happens.
+                if (m.pos[kStone].y > 474.0f && int(m.alpha[kStone]) > 0) {
+                    m.alpha[kStone] = 0.0f;
+                    t.Sound(68);
+                    m.pos[kFire].x = m.pos[kStone].x;
+                    m.a[kFire] = 1.0f;
+                    m.alpha[kFire] = 255.0f;
+                    t.Sound(80);
+                }
+            } else {
+                m.c[kFire] = float(double(m.c[kFire]) + 1.0);
+                if (int(m.c[kFire]) / 4 >= 7) m.alpha[kFire] = 0.0f;
+                else m.b[kFire] = float(int(m.c[kFire]) / 4);
+                if (int(m.c[kFire]) / 4 >= 7) m.b[kFire] = 6.0f;
+                target.spriteMode = PoseHit;
+                target.spriteY = float(double(target.spriteY) + double(m.vel[kToss].y));
+                m.vel[kToss].y = float(double(m.vel[kToss].y) + 1.0);
+                if (target.spriteY <= 0.0f) {
+                    target.spriteAngle = float(double(target.spriteAngle) - PI / 18.0);
+                } else {
+                    target.spriteY = 0.0f;
+                    m.a[kToss] = 1.0f;
+                }
+                // The shake: the amplitude falls by 0.2 (held at 0), then the
+                // field jumps between -A/2 and +A/2 every two frames.
+                m.a[kQuake] = float(double(m.a[kQuake]) - 0.2);
+                if (m.a[kQuake] < 0.0f) m.a[kQuake] = 0.0f;
+                const double amp = m.a[kQuake];
+                m.shakeX = 0.0f;
+                m.shakeY = float(double((f / 2) % 2) * amp - amp / 2.0);
+            }
+            if (m.a[kToss] != 0.0f || f >= 119) {
+                m.phase = 3;
+                m.frame = 0;
+            }
+            return 1;
+        }
+        case 3:
+            m.shakeX = m.shakeY = 0.0f;
+            target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
+            m.alpha[kStone] = 0.0f;
+            actor.spriteMode = PoseNormal;
+            m.phase = kAnimStepsOver;  // past the last phase: the number is the step's own
+            return 1;
+        default:
+            return 0;
+        }
+    }
+
+    void Draw() {
+        const SkillEffectSheetsRecord& sh = SkillEffectSheets;
+        SetSampleFilter(1);
+        if (int(m.alpha[kStone]) > 0) {
+            SetBlendMode(kBlendAdd, int(m.alpha[kStone]));
+            DrawImageRotatedF(m.pos[kStone].x, m.pos[kStone].y, double(m.scale[kStone]), double(m.angle[kStone]),
+                              sh.oodama[12], 1, 0);
+        }
+        if (int(m.alpha[kFire]) > 0) {
+            SetBlendMode(kBlendAdd, int(m.alpha[kFire]));
+            DrawImageRotated3F(m.pos[kFire].x, m.pos[kFire].y, 15.0f, 90.0f, 2.0 * double(m.scale[kFire]),
+                               double(m.scale[kFire]), 0.0, sh.funka_2[int(m.b[kFire])], 1, 0);
+        }
+        SetBlendMode(kBlendAlpha, 255);
+        SetSampleFilter(0);
+    }
+
+private:
+    static constexpr size_t kStone = 0, kFire = 1, kToss = 2, kQuake = 3;
+    WholeRecordModel& t;
+    WorkRecord& m;
+};
+
+TEST_F(WholeRecordModel, TheBoulderAndEruptionMatchTheirModelCallByCallOnEveryStage) {
+    for (const StageCase& s : kStages)
+        for (int side : {0, 1}) {
+            StageFor(s);
+            BoulderModel boulder(*this, model);
+            ownSlots.clear();
+            RunBeside(
+                253, side, [&](int sd) { return boulder.Step(sd); }, [&](int, bool) { boulder.Draw(); }, -1);
+            if (HasFatalFailure()) return;
+        }
 }
 
 // ----------------------------------------------------------------------------------------------
