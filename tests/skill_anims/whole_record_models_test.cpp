@@ -856,6 +856,11 @@ TEST_F(WholeRecordModel, TheResetSetsTheWholeWorkAreaAndLeavesTheRestAlone) {
     ModelReset(want);
     ResetSkillAnimWork();
     EXPECT_EQ(Differences(want, TakeRecord()), "");
+    // What the reset leaves alone goes back as the next test expects it.
+    CurrentSkillAnimId = 0;
+    CurrentSkillAnimSide = 0;
+    ScreenShake = ScreenShakeRecord{0.0f, 0.0f};
+    SkillAnimFrame = 0;
 }
 
 // The hit test as its description gives it: the sum of the squares of the
