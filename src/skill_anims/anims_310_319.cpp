@@ -293,8 +293,8 @@ void SkillAnimDrawFront315(int32_t) {
     DrawAuraAndShots(SkillEffectSheets.mgc6[5], 3, &SkillEffectSheets.kunai[5], false, true);
 }
 
-// Rings 0-2: ParamA start frame, ParamD the level, which falls below 0 and is
-// not held there; SkillAnimAlpha shows it, held at 0, for the layer.
+// Rings 0-2: ParamA start frame; the level falls below 0 and is not held
+// there.
 namespace {
 
 void Close316(int32_t side) {
@@ -307,7 +307,7 @@ void SetUp316(int32_t side) {
     for (int i = 0; i < 3; ++i) {
         SkillAnimPos[i] = DollCentre(actor);
         SkillAnimScale[i] = float(sa);
-        SkillAnimAlpha[i] = SkillAnimParamD[i] = 0.0f;
+        SkillAnimAlpha[i] = 0.0f;
         SkillAnimParamA[i] = float(10 * i);
     }
     EnterFirstPhase();

@@ -299,7 +299,7 @@ void SetUp815(int32_t side) {
     Battler& target = AnimTarget(side);
     for (int i = 0; i < kRings; ++i) {
         SkillAnimPos[i] = DollCentre(target);
-        SkillAnimAlpha[i] = SkillAnimParamD[i] = 0.0f;
+        SkillAnimAlpha[i] = 0.0f;
         SkillAnimScale[i] = DollSize(target);
         SkillAnimParamB[i] = float(10 * i);
     }

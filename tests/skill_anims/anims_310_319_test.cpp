@@ -10,6 +10,7 @@
 #include "battle/battle_state.h"
 #include "framework/constants.h"
 #include "platform/draw.h"
+#include "skill_anims/anims_310_319.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
@@ -157,18 +158,20 @@ TEST_F(SkillAnimTest, KnivesFlyAtTwentyFour) {
 
 TEST_F(SkillAnimTest, RingsShrinkToHalfThenFadeBelowZeroWithoutShowing) {
     RunCalls(316, 0, 2);
-    std::vector<float> scale, shown, level;
+    std::vector<float> scale, level;
     for (int c = 0; c < 60; ++c) {
         ASSERT_EQ(RunSkillAnim(316, 0), 1);
         scale.push_back(SkillAnimScale[0]);
-        shown.push_back(SkillAnimAlpha[0]);
-        level.push_back(SkillAnimParamD[0]);
+        level.push_back(SkillAnimAlpha[0]);
     }
     EXPECT_NEAR(scale[14], 2.0, 1e-5);      // half of size 4 after 15 frames
-    EXPECT_EQ(shown[13], 255.0f);
-    EXPECT_LT(shown[20], 255.0f);
-    EXPECT_LT(level.back(), 0.0f);           // not held at 0
-    EXPECT_EQ(shown.back(), 0.0f);           // the layer never sees it below 0
+    EXPECT_EQ(level[13], 255.0f);
+    EXPECT_LT(level[20], 255.0f);
+    EXPECT_EQ(level.back(), -9.0f);          // not held at 0: 255 - 22 x 12, where it stays
+    ResetDrawTrace();
+    SkillAnimDrawFront316(0);
+    for (const DrawCommand& c : GetDrawTrace()) EXPECT_NE(c.kind, DrawKind::Quad);  // and no longer drawn
+    ResetDrawTrace();
     EXPECT_LT(scale.back(), 0.0f);           // it shrank on through 0
     EXPECT_GT(scale.back(), -4.0f / 4.0f);
     // Rings 1 and 2 begin 10 and 20 frames later.

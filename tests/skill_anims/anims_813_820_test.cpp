@@ -231,10 +231,11 @@ TEST_F(SkillAnimTest, The815RingsFadeFromACallSetByTheSizeClassAndTheTargetWobbl
         EXPECT_EQ(level[k - 2], 255.0f) << "size " << c.size;
         EXPECT_EQ(level[k - 1], 243.0f) << "size " << c.size;
         EXPECT_GT(level[k + 19], 0.0f) << "size " << c.size;
-        EXPECT_EQ(level[k + 20], 0.0f) << "size " << c.size;
+        // Not held at 0: the last step takes it to 3 - 12, where it stays.
+        EXPECT_EQ(level[k + 20], -9.0f) << "size " << c.size;
         // All three are gone before the ring phase ends, and the target's
         // picture is square again when it does.
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(SkillAnimAlpha[i], 0.0f);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(SkillAnimAlpha[i], -9.0f);
         ASSERT_EQ(RunSkillAnim(815, 0), 1);
         EXPECT_EQ(target.spriteScaleX, 1.0f);
         EXPECT_EQ(target.spriteScaleY, 1.0f);

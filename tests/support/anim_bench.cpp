@@ -56,6 +56,9 @@ class FrameChecker {
 public:
     AnimRun& run;
     int frame = 0;
+    // The closing rings (316, and 815's with the same layer) keep their
+    // levels in slots 0-2 and let them fall below 0 unheld.
+    bool ringLevelsFallBelowZero = false;
     void Fault(const std::string& what) {
         if (run.faults.size() < 20) run.faults.push_back("frame " + std::to_string(frame) + ": " + what);
     }
@@ -84,7 +87,8 @@ public:
 
     void CheckState() {
         for (int i = 0; i < kSkillAnimSlotCount; ++i)
-            if (!(SkillAnimAlpha[i] >= 0.0f && SkillAnimAlpha[i] <= 255.0f))
+            if (!((SkillAnimAlpha[i] >= 0.0f || (ringLevelsFallBelowZero && i < 3 && SkillAnimAlpha[i] > -255.0f)) &&
+                  SkillAnimAlpha[i] <= 255.0f))
                 Fault("SkillAnimAlpha[" + std::to_string(i) + "] = " + std::to_string(SkillAnimAlpha[i]));
         for (int s = 0; s < 2; ++s) {
             const Battler& b = GetBattler(s);
@@ -142,6 +146,7 @@ bool LoadAllAnimImages() {
 AnimRun RunAnimOnStage(uint16_t id, int32_t side, const AnimRunOptions& options) {
     AnimRun run;
     FrameChecker check{run};
+    check.ringLevelsFallBelowZero = id == 316 || id == 815;
     MapSheetImages();
     SkillAnimFrame = options.poisonedFrame;
     ResetSkillAnimWork();

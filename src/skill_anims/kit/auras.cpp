@@ -312,13 +312,12 @@ void DrawHangingLight(int slot, int mode, int image) {
 // ================================ Skill 316 ===============================================
 void ShrinkingRingsFrame(int c, double size, const float* starts) {
     for (int i = 0; i < 3; ++i) {
-        float& level = SkillAnimParamD[i];
+        float& level = SkillAnimAlpha[i];
         if (double(starts[i]) == double(c)) level = 255.0f;
         if (level > 0.0f) {
             SkillAnimScale[i] = float(double(SkillAnimScale[i]) - size / 30.0);
             if (double(SkillAnimScale[i]) <= size / 2.0) level = float(double(level) - 12.0);
         }
-        SkillAnimAlpha[i] = level > 0.0f ? level : 0.0f;
     }
 }
 

@@ -63,8 +63,8 @@ constexpr int kFrontLightSlot = 1002;
 // Frame c of those three rings on a doll of size class `size`: ring i shows
 // (level 255) when c equals starts[i]; while shown it shrinks by size / 30 a
 // frame and, once at half the size or below, loses 12 of level a frame. The
-// level falls on below 0 in SkillAnimParamD; SkillAnimAlpha shows it held at 0.
-// Also the rings of skill 815.
+// level (SkillAnimAlpha) is not held at 0: it stops at its first value below
+// 0, and the layer no longer draws the ring. Also the rings of skill 815.
 void ShrinkingRingsFrame(int c, double size, const float* starts);
 
 // --- The column of light over the field ----------------------------------------------
