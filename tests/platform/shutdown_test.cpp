@@ -46,11 +46,19 @@ constexpr int kDeadlineMs = 60000;  // only a hang takes this long, on any machi
 // Waits for `pid` (a child of this process) until the deadline; true with its
 // wait status once it ended, false (after killing it) when it did not.
 bool WaitWithDeadline(pid_t pid, int* status) {
-    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd < 0) return false;
-    pollfd p{pidfd, POLLIN, 0};
-    const bool ended = ::poll(&p, 1, kDeadlineMs) == 1;
-    ::close(pidfd);
+    bool ended = false;
+    if (const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); pidfd >= 0) {
+        pollfd p{pidfd, POLLIN, 0};
+        ended = ::poll(&p, 1, kDeadlineMs) == 1;
+        ::close(pidfd);
+    } else {  // no pidfd here (valgrind gives none): looked at every 10 ms
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        while (!ended && std::chrono::steady_clock::now() < deadline) {
+            ended = ::waitpid(pid, status, WNOHANG) == pid;
+            if (!ended) ::poll(nullptr, 0, 10);
+        }
+        if (ended) return true;
+    }
     if (!ended) ::kill(pid, SIGKILL);
     ::waitpid(pid, status, 0);
     return ended;
