@@ -200,10 +200,10 @@ void OpenClosedStandardDescriptors() {
 //     reached no other way): the line is handed to the line writer, a thread
 //     that does nothing else, through a pipe that never waits; the writer
 //     writes it as standard error takes it. Every end that ends the program
-//     at once (ExitAtOnce: an end by force, a lost display's, a save's that
-//     was abandoned) and StopShutdownWatch wait for the lines handed before,
-//     for kHandedLinesWaitMs at most (a write that never returns holds the
-//     writer). A forked child has no writer: its lines are dropped.
+//     at once (ExitAtOnce: an end by force, a lost display's, one after a
+//     save abandoned) and StopShutdownWatch wait for the lines handed before,
+//     kHandedLinesWaitMs steps of 1 ms at most (a write that never returns
+//     holds the writer). A forked child has no writer: its lines are dropped.
 // Where none can be had, the lines are dropped: no line holds an end.
 enum class EndLineWay { None, Write, WriteNoWait, Send, Hand };
 std::atomic<int> gEndLineFd{-1};
@@ -211,9 +211,10 @@ std::atomic<EndLineWay> gEndLineWay{EndLineWay::None};
 
 constexpr int kHandedLinesWaitMs = kWatchTickMs;
 int gHandOver[2] = {-1, -1};  // the line writer's pipe: [1] never waits, [0] the writer reads
-// Bytes are counted as handed before they go into the pipe, and as written
-// once the writer's write returned (or failed): whoever waits for the lines
-// handed so far never takes another thread's line, written first, for its own.
+// Bytes are counted as handed before they go into the pipe (taken back when
+// the pipe refuses them), and as written once the writer's write returned or
+// failed: whoever waits for the lines handed so far never takes another
+// thread's line, written first, for its own.
 std::atomic<int64_t> gBytesHanded{0};
 std::atomic<int64_t> gHandedBytesWritten{0};
 

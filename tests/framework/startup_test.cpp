@@ -593,11 +593,11 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         // Why the game ended, said once, whichever end came: on a file, the
         // watchdog's line goes through the line writer.
         if (!c.row.stopsInTheLog) {
-            const size_t said = c.row.askedBy == AskedBy::Sigterm ? times("Ending: SIGTERM received\n")
-                                : c.row.askedBy == AskedBy::DisplayLost || c.row.askedBy == AskedBy::DisplayWrittenAfterLoss
-                                    ? times("Ending: the connection to the display was lost\n") +
-                                          times("Ending: the X display connection broke\n")
-                                    : 1;
+            size_t said = 1;  // a close, SIGPIPE: no line of their own
+            if (c.row.askedBy == AskedBy::Sigterm) said = times("Ending: SIGTERM received\n");
+            if (c.row.askedBy == AskedBy::DisplayLost || c.row.askedBy == AskedBy::DisplayWrittenAfterLoss)
+                said = times("Ending: the connection to the display was lost\n") +
+                       times("Ending: the X display connection broke\n");
             EXPECT_EQ(said, 1u) << log;
         }
         EXPECT_EQ(log.find("test: two settings writes at once"), std::string::npos) << log;

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -26,6 +27,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -44,11 +46,19 @@ constexpr int kDeadlineMs = 60000;  // only a hang takes this long, on any machi
 // Waits for `pid` (a child of this process) until the deadline; true with its
 // wait status once it ended, false (after killing it) when it did not.
 bool WaitWithDeadline(pid_t pid, int* status) {
-    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd < 0) return false;
-    pollfd p{pidfd, POLLIN, 0};
-    const bool ended = ::poll(&p, 1, kDeadlineMs) == 1;
-    ::close(pidfd);
+    bool ended = false;
+    if (const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); pidfd >= 0) {
+        pollfd p{pidfd, POLLIN, 0};
+        ended = ::poll(&p, 1, kDeadlineMs) == 1;
+        ::close(pidfd);
+    } else {  // no pidfd here (valgrind gives none): looked at every 10 ms
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        while (!ended && std::chrono::steady_clock::now() < deadline) {
+            ended = ::waitpid(pid, status, WNOHANG) == pid;
+            if (!ended) ::poll(nullptr, 0, 10);
+        }
+        if (ended) return true;
+    }
     if (!ended) ::kill(pid, SIGKILL);
     ::waitpid(pid, status, 0);
     return ended;
@@ -518,6 +528,79 @@ TEST(ShutdownWatch, TheWatchdogsLineReachesAFileWhenTheMainThreadEndsAtOnce) {
         EXPECT_EQ(written, line) << "run " << run;
     }
     EXPECT_EQ(lost, 0) << "of " << kRuns;
+}
+
+// The wait for the lines handed is bounded whatever the line writer does: a
+// writer that never comes to write them (here a tracer holds it, as a
+// machine too busy to run it would) holds an end by force no more than a
+// write that never returns does.
+// The line writer of the game `pid`: its thread that waits in read(2), the
+// main thread aside; 0 when there is none.
+pid_t FindLineWriter(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& entry : std::filesystem::directory_iterator(tasks)) {
+        const pid_t tid = static_cast<pid_t>(std::stoi(entry.path().filename().string()));
+        if (tid == pid) continue;
+        std::FILE* f = std::fopen((entry.path() / "syscall").c_str(), "r");
+        if (!f) continue;
+        long call = -1;
+        const bool read = std::fscanf(f, "%ld", &call) == 1 && call == SYS_read;
+        std::fclose(f);
+        if (read) return tid;
+    }
+    return 0;
+}
+
+TEST(ShutdownWatch, ALineWriterThatNeverWritesHoldsNoEnd) {
+    const TempFolder folder;
+    const std::string path = folder.path + "/standard-error";
+    int ready[2], go[2], marks[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(marks), 0);
+    const pid_t game = ::fork();
+    if (game == 0) {
+        gMarks = marks[1];
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+        SetEndLimits({.saveWaitMs = 10000, .filesMs = 10000, .noProgressMs = 200});
+        StartShutdownWatch();
+        SetWatchdogCleanup(MarkWatchdogCleanup);
+        char byte = 'r';
+        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) _exit(4);
+        ::raise(SIGTERM);  // the watchdog hands its line, then ends the stopped game
+        BlockForever();
+    }
+    ::close(marks[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    // Held where it waits for its next line.
+    pid_t writer = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    while ((writer = FindLineWriter(game)) == 0 && std::chrono::steady_clock::now() < deadline) ::poll(nullptr, 0, 1);
+    const bool held = writer != 0 && ::ptrace(PTRACE_SEIZE, writer, nullptr, nullptr) == 0 &&
+                      ::ptrace(PTRACE_INTERRUPT, writer, nullptr, nullptr) == 0;
+    int status = 0;
+    if (held) ::waitpid(writer, &status, __WALL);
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    // The held writer is reported to this test as it ends with the game.
+    bool ended = !held;
+    while (held && !ended && std::chrono::steady_clock::now() < deadline) {
+        ended = ::waitpid(writer, &status, __WALL | WNOHANG) == writer && (WIFEXITED(status) || WIFSIGNALED(status));
+        if (!ended) ::poll(nullptr, 0, 10);
+    }
+    if (!ended) {
+        ::kill(game, SIGKILL);
+        ::waitpid(writer, &status, __WALL);
+    }
+    ::waitpid(game, &status, 0);
+    const std::string gameMarks = ReadAll(marks[0]);
+    for (const int fd : {ready[0], ready[1], go[0], go[1], marks[0]}) ::close(fd);
+    if (!held) GTEST_SKIP() << "the line writer can't be held here (no tracing)";
+    ASSERT_TRUE(ended) << "the game never ended";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_EQ(gameMarks, "w");
 }
 
 // Standard error a file whose writes never return (a file system that
