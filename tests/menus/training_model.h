@@ -222,6 +222,48 @@ inline double HelpScale(const char* text) {
     return n > 780 ? 1560.0 / n : 2.0;
 }
 
+// The stat points page (draw page 3); `preview` while button 7 or 13 is held.
+inline void StatPointsPage(const ReinforceStateRecord& m, bool preview, char* help, int size) {
+    const ReinforceImagesRecord& img = ReinforceImages;
+    PuppetRecord w = Decoded(m.work), p = Decoded(*m.slot);
+    const uint32_t blue = MakeColor(16, 16, 224);
+    Doubled(88, 160, img.statusBase);
+    Doubled(88, 122, img.lv50);
+    if (preview) {
+        SetBlendMode(kBlendAdd, 255);
+        Doubled(88, 122, img.lv50);
+        SetBlendMode(kBlendAlpha, 255);
+    }
+    const int font = GetSmallFont(-4);
+    int sw = 0, sp = 0;
+    for (int i = 0; i < 6; ++i) {
+        const int y = 178 + 50 * i;
+        Text(798, y, Digits(64).c_str(), kBlack, font);
+        const int now = CalcPuppetStat(p, preview ? 50 : m.slot->level, i, 0);
+        const int after = CalcPuppetStat(w, preview ? 50 : m.work.level, i, 0);
+        Centred(366, y, Digits(now).c_str(), kBlack, font);
+        Centred(546, y, Digits(after).c_str(), after != now ? blue : kBlack, font);
+        Centred(724, y, Digits(w.effort[i]).c_str(), w.effort[i] != p.effort[i] ? blue : kBlack, font);
+        sw += w.effort[i];
+        sp += p.effort[i];
+    }
+    Centred(724, 478, Digits(sw).c_str(), kBlack, font);
+    Text(786, 478, Digits(130).c_str(), kBlack, font);
+    Centred(774, 526, Digits(sw - sp).c_str(), sw != sp ? blue : kBlack, font);
+    if (m.plusFlash) DrawImageStretched(648, 180 + 50 * m.statRow, 634, 202 + 50 * m.statRow, img.statusCsr, 1);
+    if (m.minusFlash) Doubled(258, 180 + 50 * m.statRow, img.statusCsr);
+    if (!m.onReturn) {
+        Doubled(98, 168 + 50 * m.statRow, img.statusMenu[m.statRow]);
+        Doubled(96, 162 + 50 * m.statRow, img.csr[0]);
+        Doubled(m.statRow < 6 ? 852 : 310, 162 + 50 * m.statRow, img.csr[1]);
+    }
+    std::snprintf(help, size_t(size), "%s",
+                  m.statSubState == StatPointsAsking ? "Are you sure?" : "Distribute PP to strengthen stats.");
+}
+
+// The whole frame of the stat points page.
+inline void StatPointsFrame(const ReinforceStateRecord& m, bool preview);
+
 // The whole frame of the skill pages (draw pages 5 and 6).
 inline void SkillFrame(const ReinforceStateRecord& m, uint16_t pending, int menuButtonCount) {
     const ReinforceImagesRecord& img = ReinforceImages;
@@ -244,6 +286,7 @@ inline void SkillFrame(const ReinforceStateRecord& m, uint16_t pending, int menu
     Centred(870, 66, Digits(p.pp).c_str(), kBlack, GetLargeFont(-6));
     if (m.drawPage == ReinforceLevelListPage) SkillListPage(m, help, sizeof help);
     else if (m.drawPage == ReinforceSlotPage) SkillSlotPage(m, pending, menuButtonCount, help, sizeof help);
+    else if (m.drawPage == ReinforceStatsPage) StatPointsPage(m, menuButtonCount != 0, help, sizeof help);
     if (m.drawPage == ReinforceSlotPage && m.slotSubState == SkillSlotPageChoosing) {
         HelpLine(help, 634, HelpScale(help));
         HelpLine("Press the X button to see info on skills.", 668, HelpScale(help));
@@ -262,5 +305,7 @@ inline void SkillFrame(const ReinforceStateRecord& m, uint16_t pending, int menu
     }
     SetBlendMode(kBlendAlpha, 255);
 }
+
+inline void StatPointsFrame(const ReinforceStateRecord& m, bool preview) { SkillFrame(m, 0, preview ? 1 : 0); }
 
 }  // namespace training_model
