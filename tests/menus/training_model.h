@@ -261,6 +261,71 @@ inline void StatPointsPage(const ReinforceStateRecord& m, bool preview, char* he
                   m.statSubState == StatPointsAsking ? "Are you sure?" : "Distribute PP to strengthen stats.");
 }
 
+// The menu page (draw page 2).
+inline void MenuPage(const ReinforceStateRecord& m, char* help, int size) {
+    const ReinforceImagesRecord& img = ReinforceImages;
+    Doubled(220, 240, img.menuBase);
+    SetDrawBrightness(128, 128, 128);
+    if (m.abilityRefusal != 0) Doubled(226, 418, img.menuCommand[3]);
+    if (m.styleRefusal != 0) Doubled(226, 474, img.menuCommand[4]);
+    SetDrawBrightness(255, 255, 255);
+    if (m.onReturn) {
+        std::snprintf(help, size_t(size), "Return.");
+        return;
+    }
+    const int c = m.menuCursor;
+    if (!((c == 3 && m.abilityRefusal != 0) || (c == 4 && m.styleRefusal != 0)))
+        Scaled(226, 250 + 56 * c, img.menuCommand[c]);
+    Doubled(226, 246 + 56 * c, img.csr[0]);
+    Doubled(714, 246 + 56 * c, img.csr[1]);
+    static const char* const kStyle[] = {"", "This Puppet can't change its Style!",
+                                         "You can't change a Puppet's Style twice!",
+                                         "Your Puppet doesn't have a high enough level!"};
+    static const char* const kAbility[] = {"", "There isn't another Ability to change into!", "Not enough PP!"};
+    static const char* const kCommand[] = {"Enhance your Puppets.", "Learn Skills that became available with its level.",
+                                           "Learn Skills from Skill Cards.", "Use 20 PP to change the Ability.",
+                                           "Change the Style of the Puppet."};
+    const char* text = m.menuSubState == TrainingMenuStyleRefused     ? kStyle[m.styleRefusal]
+                       : m.menuSubState == TrainingMenuAbilityRefused ? kAbility[m.abilityRefusal]
+                                                                      : kCommand[c];
+    std::snprintf(help, size_t(size), "%s", text);
+}
+
+inline const char* AbilityNameOf(uint16_t id) { return TableStringAt(GetAbilityTable().names, id); }
+
+// The ability page (draw page 4).
+inline void AbilityPage(const ReinforceStateRecord& m, char* help, int size) {
+    const ReinforceImagesRecord& img = ReinforceImages;
+    PuppetRecord w = Decoded(m.work);
+    const uint16_t own = GetPuppetAbility(w);
+    DrawImageRotated(479, 365, 2.0, 0.0, img.ablBase, 1);
+    DrawTextCenteredScaled(480, 186, kBlack, 2.0, 2.0, AbilityNameOf(own), GetLargeFont(0));
+    for (int row = 0; row < 3; ++row) {
+        const int y = 260 + 48 * row;
+        if (row < m.abilityCount) {
+            if (m.abilityIds[row] == own) {
+                SetBlendMode(kBlendAlpha, 128);
+                Doubled(264, y, img.ablMask);
+                SetBlendMode(kBlendAlpha, 255);
+            }
+            DrawTextCenteredScaled(480, y + 2, kBlack, 2.0, 2.0, AbilityNameOf(m.abilityIds[row]), GetLargeFont(0));
+        } else {
+            Doubled(264, y, img.ablMask);
+        }
+    }
+    if (m.onReturn) return;
+    const int c = m.abilityCursor;
+    Doubled(258, 252 + 48 * c, img.csr[0]);
+    Doubled(678, 252 + 48 * c, img.csr[1]);
+    const uint16_t id = m.abilityIds[c];
+    DrawWrappedTextScaled(188, 458, 770, TableStringAt(GetAbilityTable().descriptions, id), kBlack, GetMediumFont(0),
+                          2.0, 2.0);
+    if (m.abilitySubState == AbilityChoosing) std::snprintf(help, size_t(size), "Which ability will change?");
+    else if (m.abilitySubState == AbilityChanged)
+        std::snprintf(help, size_t(size), "The ability has become %s!", AbilityNameOf(id));
+    else std::snprintf(help, size_t(size), "Change ability to %s?", AbilityNameOf(id));
+}
+
 // The whole frame of the stat points page.
 inline void StatPointsFrame(const ReinforceStateRecord& m, bool preview);
 
@@ -287,6 +352,8 @@ inline void SkillFrame(const ReinforceStateRecord& m, uint16_t pending, int menu
     if (m.drawPage == ReinforceLevelListPage) SkillListPage(m, help, sizeof help);
     else if (m.drawPage == ReinforceSlotPage) SkillSlotPage(m, pending, menuButtonCount, help, sizeof help);
     else if (m.drawPage == ReinforceStatsPage) StatPointsPage(m, menuButtonCount != 0, help, sizeof help);
+    else if (m.drawPage == ReinforceMenuPage) MenuPage(m, help, sizeof help);
+    else if (m.drawPage == ReinforceAbilityPage) AbilityPage(m, help, sizeof help);
     if (m.drawPage == ReinforceSlotPage && m.slotSubState == SkillSlotPageChoosing) {
         HelpLine(help, 634, HelpScale(help));
         HelpLine("Press the X button to see info on skills.", 668, HelpScale(help));
@@ -297,6 +364,11 @@ inline void SkillFrame(const ReinforceStateRecord& m, uint16_t pending, int menu
         Scaled(816, 548, img.yNcsr[0]);
         Scaled(816, 628, img.yNcsr[1]);
         Scaled(814, m.yesNo.cursor == 0 ? 546 : 626, img.returnCsr);
+    }
+    if ((m.drawPage == ReinforceAbilityPage || m.drawPage == ReinforceStylePage) && m.flashLevel > 0) {
+        FillImage(TintScreen, 255, 255, 255, 255);
+        SetBlendMode(kBlendAlpha, m.flashLevel);
+        DrawImage(0, 0, TintScreen, 1);
     }
     if (m.fadeAlpha > 0) {
         FillImage(FadeOverlay, 0, 0, 0, 255);

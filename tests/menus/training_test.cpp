@@ -435,4 +435,74 @@ TEST_F(TrainingStats, EveryFrameFollowsTheModelOfThePage) {
     EXPECT_GT(compared, 60);
 }
 
+// The menu and ability pages beside their models: the refusal lists the menu
+// page computes (whole fields) for dolls of every refusal, and every frame
+// of a run of keys over both pages drawn as their layouts give.
+TEST_F(TrainingShell, TheMenuAndAbilityPagesFollowTheirModels) {
+    const DollSpec dolls[] = {{1, 30, 0, 50, 1}, {1, 10, 1, 50, 1}, {3, 50, 0, 19}};
+    using Keys = std::vector<Button>;
+    const std::vector<Keys> keys = {{ButtonDown}, {ButtonDown}, {ButtonDown}, {ButtonConfirm}, {}, {ButtonCancel},
+                                    {ButtonDown}, {ButtonConfirm}, {}, {ButtonCancel}, {ButtonDown}, {ButtonUp},
+                                    {ButtonUp}, {ButtonUp}, {ButtonConfirm}};
+    int compared = 0;
+    for (const DollSpec& doll : dolls) {
+        SetDoll(0, doll);
+        Open(ReinforceFromMenu, 0);
+        // The refusal rules, from the species' styles and the doll.
+        PuppetRecord p = Party(0);
+        const DollRecord& species = GetDollSpecies(p.species);
+        int kinds = 0;
+        while (kinds < 4 && species.styles[kinds].kind != 0) ++kinds;
+        const int style = kinds < 2 ? 1 : p.style != 0 ? 2 : LevelFromExp(BuildExpTables(), p.species, p.exp) < 30 ? 3 : 0;
+        const DollStyle& st = species.styles[p.style < 4 ? p.style : 0];
+        std::vector<uint16_t> others;
+        std::vector<uint8_t> slots;
+        for (int k = 0; k < 4; ++k)
+            if (st.abilities[k] != 0 && st.abilities[k] != st.abilities[p.abilitySlot])
+                others.push_back(st.abilities[k]), slots.push_back(uint8_t(k));
+        const int ability = p.pp < 20 ? 2 : others.empty() ? 1 : 0;
+        EXPECT_EQ(Reinforce.styleCount, kinds);
+        for (int k = 0; k < kinds; ++k) EXPECT_EQ(Reinforce.styleKinds[k], species.styles[k].kind);
+        EXPECT_EQ(Reinforce.styleRefusal, style);
+        EXPECT_EQ(Reinforce.abilityRefusal, ability);
+        ASSERT_EQ(Reinforce.otherAbilityCount, int(others.size()));
+        for (size_t k = 0; k < others.size(); ++k) {
+            EXPECT_EQ(Reinforce.otherAbilities[k], others[k]);
+            EXPECT_EQ(Reinforce.otherAbilitySlots[k], slots[k]);
+        }
+        for (int visit = 0; visit < 2; ++visit)
+            for (const Keys& frame : keys) {
+                if (CurrentScene != ReinforceScene) break;
+                for (Button b : frame) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+                Frames(1);
+                for (Button b : frame) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+                for (int i = 0; i < 40 && !Settled(); ++i) Frames(1);
+                Frames(1);  // a frame drawn on a page at rest
+                const ReinforceStateRecord m = Reinforce;
+                if (CurrentScene != ReinforceScene) break;  // left for the party menu
+                if (m.drawPage != ReinforceMenuPage && m.drawPage != ReinforceAbilityPage) continue;
+                const std::vector<DrawCommand> drawn = GetDrawTrace();
+                const std::vector<DrawCommand> model =
+                    ModelDrawList([&] { training_model::SkillFrame(m, 0, 0); });
+                EXPECT_EQ(DrawListDifference(WithoutGlyphPictures(drawn), WithoutGlyphPictures(model)), "")
+                    << "page " << int(m.drawPage) << " cursor " << m.menuCursor << "/" << m.abilityCursor;
+                if (m.drawPage == ReinforceAbilityPage) {
+                    // The list: every ability of the style, with its slot.
+                    int n = 0;
+                    for (int k = 0; k < 4; ++k)
+                        if (st.abilities[k] != 0) {
+                            EXPECT_EQ(m.abilityIds[n], st.abilities[k]);
+                            EXPECT_EQ(m.abilitySlots[n], k);
+                            ++n;
+                        }
+                    EXPECT_EQ(m.abilityCount, n);
+                }
+                ++compared;
+            }
+        FreeReinforceImages();
+        CurrentScene = NoScene;
+    }
+    EXPECT_GT(compared, 20);
+}
+
 }  // namespace
