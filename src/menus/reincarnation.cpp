@@ -117,29 +117,35 @@ void RowsInput() {
         Leave();
         return;
     }
+    // Up and down are each read, with a sound each; confirm acts on a frame
+    // without a move.
     if (s.returnFocus) {
-        if (MenuPress(ButtonUp)) {
+        const bool up = MenuPress(ButtonUp), down = MenuPress(ButtonDown);
+        if (up) {
             s.row = RowReincarnate;
             s.returnFocus = 0;
             PlaySoundEffect(SoundCursor);
-        } else if (MenuPress(ButtonDown)) {
+        }
+        if (down) {
             s.row = RowDoll;
             s.returnFocus = 0;
             PlaySoundEffect(SoundCursor);
-        } else if (MenuPress(ButtonConfirm)) {
-            Leave();
         }
+        if (!up && !down && MenuPress(ButtonConfirm)) Leave();
         return;
     }
-    if (MenuPress(ButtonUp)) {
+    const bool up = MenuPress(ButtonUp), down = MenuPress(ButtonDown);
+    if (up) {
         if (s.row == RowDoll) s.returnFocus = 1;
         else --s.row;
         PlaySoundEffect(SoundCursor);
-    } else if (MenuPress(ButtonDown)) {
+    }
+    if (down) {
         if (s.row == RowReincarnate) s.returnFocus = 1;
         else ++s.row;
         PlaySoundEffect(SoundCursor);
-    } else if (MenuPress(ButtonConfirm)) {
+    }
+    if (!up && !down && MenuPress(ButtonConfirm)) {
         if (s.row < RowReincarnate || s.doll.index != kNoPartyIndex) {
             s.optionCursor = 0;
             s.subMode = ReincarnationOptions;
@@ -152,13 +158,17 @@ void RowsInput() {
 
 void OptionInput() {
     const int options = s.row == RowReincarnate ? 2 : 3;
-    if (MenuPress(ButtonUp)) {
+    const bool up = MenuPress(ButtonUp), down = MenuPress(ButtonDown);
+    if (up) {
         s.optionCursor = WrapCursor(s.optionCursor, -1, options);
         PlaySoundEffect(SoundCursor);
-    } else if (MenuPress(ButtonDown)) {
+    }
+    if (down) {
         s.optionCursor = WrapCursor(s.optionCursor, 1, options);
         PlaySoundEffect(SoundCursor);
-    } else if (MenuPress(ButtonCancel)) {
+    }
+    if (up || down) return;  // cancel and confirm act on a frame without a move
+    if (MenuPress(ButtonCancel)) {
         s.subMode = ReincarnationRows;
         PlaySoundEffect(SoundCancel);
     } else if (MenuPress(ButtonConfirm)) {

@@ -10,6 +10,7 @@
 #include "data/tables.h"
 #include "framework/scenes.h"
 #include "menu_fixture.h"
+#include "platform/input.h"
 #include "menus/items.h"
 #include "menus/party_menu.h"
 #include "menus/reincarnation.h"
@@ -71,6 +72,40 @@ protected:
         Reincarnation.item = item;
     }
 };
+
+// Up and down pressed together each move, with a sound each: on the rows,
+// on the return button and in the option window.
+TEST_F(ReincarnationTest, UpAndDownTogetherEachMove) {
+    Open();
+    const auto together = [this] {
+        ClearEffects();
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonUp], true);
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], true);
+        Frames(1);
+        std::vector<int> heard = Effects();
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonUp], false);
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], false);
+        Frames(1);
+        return heard;
+    };
+    Press(ButtonDown);
+    Press(ButtonDown);  // row 2
+    EXPECT_EQ(together(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(Reincarnation.row, 2);
+    EXPECT_EQ(Reincarnation.returnFocus, 0);
+    Press(ButtonConfirm);  // the option window of row 2, three options
+    ASSERT_EQ(Reincarnation.subMode, ReincarnationOptions);
+    Press(ButtonDown);
+    EXPECT_EQ(together(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(Reincarnation.optionCursor, 1);
+    Press(ButtonCancel);
+    while (Reincarnation.row != 0) Press(ButtonUp);
+    Press(ButtonUp);  // the return button
+    ASSERT_EQ(Reincarnation.returnFocus, 1);
+    EXPECT_EQ(together(), (std::vector<int>{2, 2}));  // row 5, then row 0
+    EXPECT_EQ(Reincarnation.returnFocus, 0);
+    EXPECT_EQ(Reincarnation.row, 0);
+}
 
 TEST_F(ReincarnationTest, InheritancePlanByItemAndHeirs) {
     struct Case {

@@ -222,6 +222,113 @@ inline double HelpScale(const char* text) {
     return n > 780 ? 1560.0 / n : 2.0;
 }
 
+// The stat points page (draw page 3); `preview` while button 7 or 13 is held.
+inline void StatPointsPage(const ReinforceStateRecord& m, bool preview, char* help, int size) {
+    const ReinforceImagesRecord& img = ReinforceImages;
+    PuppetRecord w = Decoded(m.work), p = Decoded(*m.slot);
+    const uint32_t blue = MakeColor(16, 16, 224);
+    Doubled(88, 160, img.statusBase);
+    Doubled(88, 122, img.lv50);
+    if (preview) {
+        SetBlendMode(kBlendAdd, 255);
+        Doubled(88, 122, img.lv50);
+        SetBlendMode(kBlendAlpha, 255);
+    }
+    const int font = GetSmallFont(-4);
+    int sw = 0, sp = 0;
+    for (int i = 0; i < 6; ++i) {
+        const int y = 178 + 50 * i;
+        Text(798, y, Digits(64).c_str(), kBlack, font);
+        const int now = CalcPuppetStat(p, preview ? 50 : m.slot->level, i, 0);
+        const int after = CalcPuppetStat(w, preview ? 50 : m.work.level, i, 0);
+        Centred(366, y, Digits(now).c_str(), kBlack, font);
+        Centred(546, y, Digits(after).c_str(), after != now ? blue : kBlack, font);
+        Centred(724, y, Digits(w.effort[i]).c_str(), w.effort[i] != p.effort[i] ? blue : kBlack, font);
+        sw += w.effort[i];
+        sp += p.effort[i];
+    }
+    Centred(724, 478, Digits(sw).c_str(), kBlack, font);
+    Text(786, 478, Digits(130).c_str(), kBlack, font);
+    Centred(774, 526, Digits(sw - sp).c_str(), sw != sp ? blue : kBlack, font);
+    if (m.plusFlash) DrawImageStretched(648, 180 + 50 * m.statRow, 634, 202 + 50 * m.statRow, img.statusCsr, 1);
+    if (m.minusFlash) Doubled(258, 180 + 50 * m.statRow, img.statusCsr);
+    if (!m.onReturn) {
+        Doubled(98, 168 + 50 * m.statRow, img.statusMenu[m.statRow]);
+        Doubled(96, 162 + 50 * m.statRow, img.csr[0]);
+        Doubled(m.statRow < 6 ? 852 : 310, 162 + 50 * m.statRow, img.csr[1]);
+    }
+    std::snprintf(help, size_t(size), "%s",
+                  m.statSubState == StatPointsAsking ? "Are you sure?" : "Distribute PP to strengthen stats.");
+}
+
+// The menu page (draw page 2).
+inline void MenuPage(const ReinforceStateRecord& m, char* help, int size) {
+    const ReinforceImagesRecord& img = ReinforceImages;
+    Doubled(220, 240, img.menuBase);
+    SetDrawBrightness(128, 128, 128);
+    if (m.abilityRefusal != 0) Doubled(226, 418, img.menuCommand[3]);
+    if (m.styleRefusal != 0) Doubled(226, 474, img.menuCommand[4]);
+    SetDrawBrightness(255, 255, 255);
+    if (m.onReturn) {
+        std::snprintf(help, size_t(size), "Return.");
+        return;
+    }
+    const int c = m.menuCursor;
+    if (!((c == 3 && m.abilityRefusal != 0) || (c == 4 && m.styleRefusal != 0)))
+        Scaled(226, 250 + 56 * c, img.menuCommand[c]);
+    Doubled(226, 246 + 56 * c, img.csr[0]);
+    Doubled(714, 246 + 56 * c, img.csr[1]);
+    static const char* const kStyle[] = {"", "This Puppet can't change its Style!",
+                                         "You can't change a Puppet's Style twice!",
+                                         "Your Puppet doesn't have a high enough level!"};
+    static const char* const kAbility[] = {"", "There isn't another Ability to change into!", "Not enough PP!"};
+    static const char* const kCommand[] = {"Enhance your Puppets.", "Learn Skills that became available with its level.",
+                                           "Learn Skills from Skill Cards.", "Use 20 PP to change the Ability.",
+                                           "Change the Style of the Puppet."};
+    const char* text = m.menuSubState == TrainingMenuStyleRefused     ? kStyle[m.styleRefusal]
+                       : m.menuSubState == TrainingMenuAbilityRefused ? kAbility[m.abilityRefusal]
+                                                                      : kCommand[c];
+    std::snprintf(help, size_t(size), "%s", text);
+}
+
+inline const char* AbilityNameOf(uint16_t id) { return TableStringAt(GetAbilityTable().names, id); }
+
+// The ability page (draw page 4).
+inline void AbilityPage(const ReinforceStateRecord& m, char* help, int size) {
+    const ReinforceImagesRecord& img = ReinforceImages;
+    PuppetRecord w = Decoded(m.work);
+    const uint16_t own = GetPuppetAbility(w);
+    DrawImageRotated(479, 365, 2.0, 0.0, img.ablBase, 1);
+    DrawTextCenteredScaled(480, 186, kBlack, 2.0, 2.0, AbilityNameOf(own), GetLargeFont(0));
+    for (int row = 0; row < 3; ++row) {
+        const int y = 260 + 48 * row;
+        if (row < m.abilityCount) {
+            if (m.abilityIds[row] == own) {
+                SetBlendMode(kBlendAlpha, 128);
+                Doubled(264, y, img.ablMask);
+                SetBlendMode(kBlendAlpha, 255);
+            }
+            DrawTextCenteredScaled(480, y + 2, kBlack, 2.0, 2.0, AbilityNameOf(m.abilityIds[row]), GetLargeFont(0));
+        } else {
+            Doubled(264, y, img.ablMask);
+        }
+    }
+    if (m.onReturn) return;
+    const int c = m.abilityCursor;
+    Doubled(258, 252 + 48 * c, img.csr[0]);
+    Doubled(678, 252 + 48 * c, img.csr[1]);
+    const uint16_t id = m.abilityIds[c];
+    DrawWrappedTextScaled(188, 458, 770, TableStringAt(GetAbilityTable().descriptions, id), kBlack, GetMediumFont(0),
+                          2.0, 2.0);
+    if (m.abilitySubState == AbilityChoosing) std::snprintf(help, size_t(size), "Which ability will change?");
+    else if (m.abilitySubState == AbilityChanged)
+        std::snprintf(help, size_t(size), "The ability has become %s!", AbilityNameOf(id));
+    else std::snprintf(help, size_t(size), "Change ability to %s?", AbilityNameOf(id));
+}
+
+// The whole frame of the stat points page.
+inline void StatPointsFrame(const ReinforceStateRecord& m, bool preview);
+
 // The whole frame of the skill pages (draw pages 5 and 6).
 inline void SkillFrame(const ReinforceStateRecord& m, uint16_t pending, int menuButtonCount) {
     const ReinforceImagesRecord& img = ReinforceImages;
@@ -244,6 +351,9 @@ inline void SkillFrame(const ReinforceStateRecord& m, uint16_t pending, int menu
     Centred(870, 66, Digits(p.pp).c_str(), kBlack, GetLargeFont(-6));
     if (m.drawPage == ReinforceLevelListPage) SkillListPage(m, help, sizeof help);
     else if (m.drawPage == ReinforceSlotPage) SkillSlotPage(m, pending, menuButtonCount, help, sizeof help);
+    else if (m.drawPage == ReinforceStatsPage) StatPointsPage(m, menuButtonCount != 0, help, sizeof help);
+    else if (m.drawPage == ReinforceMenuPage) MenuPage(m, help, sizeof help);
+    else if (m.drawPage == ReinforceAbilityPage) AbilityPage(m, help, sizeof help);
     if (m.drawPage == ReinforceSlotPage && m.slotSubState == SkillSlotPageChoosing) {
         HelpLine(help, 634, HelpScale(help));
         HelpLine("Press the X button to see info on skills.", 668, HelpScale(help));
@@ -255,6 +365,11 @@ inline void SkillFrame(const ReinforceStateRecord& m, uint16_t pending, int menu
         Scaled(816, 628, img.yNcsr[1]);
         Scaled(814, m.yesNo.cursor == 0 ? 546 : 626, img.returnCsr);
     }
+    if ((m.drawPage == ReinforceAbilityPage || m.drawPage == ReinforceStylePage) && m.flashLevel > 0) {
+        FillImage(TintScreen, 255, 255, 255, 255);
+        SetBlendMode(kBlendAlpha, m.flashLevel);
+        DrawImage(0, 0, TintScreen, 1);
+    }
     if (m.fadeAlpha > 0) {
         FillImage(FadeOverlay, 0, 0, 0, 255);
         SetBlendMode(kBlendAlpha, m.fadeAlpha);
@@ -262,5 +377,7 @@ inline void SkillFrame(const ReinforceStateRecord& m, uint16_t pending, int menu
     }
     SetBlendMode(kBlendAlpha, 255);
 }
+
+inline void StatPointsFrame(const ReinforceStateRecord& m, bool preview) { SkillFrame(m, 0, preview ? 1 : 0); }
 
 }  // namespace training_model

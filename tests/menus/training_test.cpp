@@ -10,7 +10,9 @@
 
 #include "data/tables.h"
 #include "platform/draw.h"
+#include "draw_compare.h"
 #include "training_fixture.h"
+#include "training_model.h"
 
 namespace {
 
@@ -271,6 +273,236 @@ TEST_F(TrainingStats, HoldingRightRepeatsAt17And33ThenEveryFourthFrame) {
     SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], false);
     EXPECT_EQ(risesAt, (std::vector<int>{1, 17, 33, 37, 41, 45, 49}));
     EXPECT_EQ(Reinforce.plusFlash, 1);
+}
+
+// The stat points page beside a model of its steps: every frame of a run of
+// keys, the page's whole state, the working copy and the party slot, the
+// sounds and the whole frame drawn are those the model gives.
+struct StatSounds {
+    std::vector<int> sounds;
+};
+
+void ModelStatPointsStep(ReinforceStateRecord& m, PuppetSlot& slot, std::vector<int>& sounds) {
+    const auto count = [](Button b) { return GetButtonCount(b); };
+    const auto pressed = [&](Button b) { return count(b) == 1; };
+    const auto repeat = [&](Button b) { return count(b) > 0 && count(b) % 16 == 1; };
+    const auto effortRepeat = [&](Button b) { return repeat(b) || (count(b) > 32 && count(b) % 4 == 1); };
+    const auto sum = [](const PuppetRecord& r) {
+        int n = 0;
+        for (uint8_t e : r.effort) n += e;
+        return n;
+    };
+    PuppetRecord w = training_model::Decoded(m.work);
+    const PuppetRecord p = training_model::Decoded(slot);
+    const int sw = sum(w), sp = sum(p);
+    if (m.flashCounter > 3) {
+        m.plusFlash = m.minusFlash = 0;
+        m.flashCounter = 60;
+    } else {
+        ++m.flashCounter;
+    }
+    if (m.statSubState == StatPointsAsking) {
+        if (pressed(ButtonUp)) m.yesNo.cursor = 0, sounds.push_back(2);
+        else if (pressed(ButtonDown)) m.yesNo.cursor = 1, sounds.push_back(2);
+        if (pressed(ButtonConfirm)) {
+            if (m.yesNo.cursor == 0) {
+                w = training_model::Decoded(m.work);
+                w.pp = uint16_t(w.pp - (sw - sp));
+                EncodePuppetRecord(&m.work.stored, &w);
+                m.work.level = uint8_t(LevelFromExp(BuildExpTables(), w.species, w.exp));
+                slot = m.work;
+            }
+            m.statSubState = StatPointsEditing, m.yesNo.shown = 0, sounds.push_back(3);
+        } else if (pressed(ButtonCancel)) {
+            m.statSubState = StatPointsEditing, m.yesNo.shown = 0, sounds.push_back(4);
+        }
+        return;
+    }
+    bool leave = false;
+    if (!m.onReturn) {
+        if (repeat(ButtonUp)) {
+            if (m.statRow == 0) m.onReturn = 1;
+            else --m.statRow;
+            sounds.push_back(2);
+        } else if (repeat(ButtonDown)) {
+            if (m.statRow == 7) m.onReturn = 1;
+            else ++m.statRow;
+            sounds.push_back(2);
+        }
+        const auto ask = [&] { m.statSubState = StatPointsAsking, m.yesNo.Show(), sounds.push_back(3); };
+        if (!m.onReturn && m.statRow < 6) {
+            const int i = m.statRow;
+            if (effortRepeat(ButtonLeft)) {
+                if (w.effort[i] > p.effort[i]) {
+                    --w.effort[i];
+                    CopyAndRefreshSlot(m.work, &w, 0);
+                    m.minusFlash = 1, m.flashCounter = 0;
+                }
+            } else if (effortRepeat(ButtonRight)) {
+                if (sw < 130 && w.effort[i] < 64 && sw - sp < w.pp) {
+                    ++w.effort[i];
+                    CopyAndRefreshSlot(m.work, &w, 0);
+                    m.plusFlash = 1, m.flashCounter = 0;
+                }
+            } else if (pressed(ButtonConfirm)) {
+                ask();
+            }
+        } else if (!m.onReturn && m.statRow == 6 && pressed(ButtonConfirm)) {
+            ask();
+        } else if (!m.onReturn && m.statRow == 7 && pressed(ButtonConfirm)) {
+            m.work = slot, sounds.push_back(3);
+        }
+    } else {
+        if (repeat(ButtonUp)) m.statRow = 7, m.onReturn = 0, sounds.push_back(2);
+        else if (repeat(ButtonDown)) m.statRow = 0, m.onReturn = 0, sounds.push_back(2);
+        if (pressed(ButtonConfirm)) leave = true;
+    }
+    const bool cancel = pressed(ButtonCancel) && count(ButtonConfirm) <= 0;
+    if (cancel && sw != sp && !leave) {
+        m.work = slot, sounds.push_back(4);
+    } else if (cancel || leave) {
+        sounds.push_back(4);
+        m.nextState = ReinforceStatsPage, m.state = ReinforceFade, m.fadeToBlack = 1, m.fadeAlpha = 0;
+        m.statSubState = StatPointsLeaving;
+    }
+}
+
+// The lists with the picture of every text glyph set to 0: glyph pictures
+// are cut again whenever a glyph is met for the first time, so their
+// numbers differ between two drawings of the same text. Every other picture
+// the page draws is one of the screen's or the shared ones.
+std::vector<DrawCommand> WithoutGlyphPictures(std::vector<DrawCommand> list) {
+    std::vector<int> known;
+    const int* images = reinterpret_cast<const int*>(&ReinforceImages);
+    known.assign(images, images + sizeof ReinforceImages / sizeof(int));
+    known.insert(known.end(), std::begin(CommonImages.styleIcon), std::end(CommonImages.styleIcon));
+    known.insert(known.end(), std::begin(CommonImages.dollIcons), std::end(CommonImages.dollIcons));
+    known.push_back(CommonImages.menuBack);
+    known.push_back(FadeOverlay);
+    known.push_back(TintScreen);
+    for (DrawCommand& c : list)
+        if (c.kind == DrawKind::Quad && std::find(known.begin(), known.end(), c.image) == known.end()) c.image = 0;
+    return list;
+}
+
+TEST_F(TrainingStats, EveryFrameFollowsTheModelOfThePage) {
+    using Keys = std::vector<Button>;
+    const std::vector<std::vector<Keys>> runs = {
+        {{ButtonRight}, {}, {}, {ButtonRight}, {}, {ButtonLeft}, {}, {}, {}, {}, {}, {}, {ButtonDown}, {ButtonRight},
+         {ButtonC}, {ButtonC, ButtonRight}, {}, {ButtonUp}, {ButtonUp}, {ButtonUp}, {ButtonUp}, {ButtonDown},
+         {ButtonCancel}, {}},
+        {{ButtonRight}, {ButtonRight}, {ButtonConfirm}, {ButtonDown}, {ButtonUp}, {ButtonConfirm}, {}, {ButtonLeft},
+         {ButtonLeft, ButtonRight}, {ButtonConfirm}, {ButtonDown}, {ButtonConfirm}, {}, {ButtonUp}, {ButtonConfirm}},
+        {{ButtonDown}, {ButtonDown}, {ButtonDown}, {ButtonDown}, {ButtonDown}, {ButtonDown}, {ButtonDown},
+         {ButtonConfirm}, {ButtonUp}, {ButtonRight}, {ButtonCancel}, {ButtonDown}, {ButtonDown}, {ButtonConfirm}},
+    };
+    int compared = 0;
+    for (size_t run = 0; run < runs.size(); ++run) {
+        SetDoll(0, {1, 20, 0, 6});
+        for (int visit = 0; visit < 2; ++visit) {
+            SCOPED_TRACE("run " + std::to_string(run) + " visit " + std::to_string(visit));
+            Open(ReinforceFromMenu, 0);
+            OpenCommand(0);
+            ASSERT_EQ(Reinforce.state, ReinforceStatsPage);
+            for (const Keys& keys : runs[run]) {
+                if (Reinforce.state != ReinforceStatsPage) break;
+                ReinforceStateRecord model = Reinforce;
+                PuppetSlot slot = *GetPartySlot(0);
+                ClearEffects();
+                for (Button b : keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+                Frames(1);
+                std::vector<int> sounds;
+                ModelStatPointsStep(model, slot, sounds);
+                const bool preview = GetButtonCount(ButtonC) > 0 || GetButtonCount(ButtonShift) > 0;
+                for (Button b : keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+                // The help text is the drawing's; the record is otherwise the model's.
+                std::memcpy(model.help, Reinforce.help, sizeof model.help);
+                EXPECT_EQ(std::memcmp(&model, &Reinforce, sizeof model), 0)
+                    << "row " << Reinforce.statRow << "/" << model.statRow << " sub " << Reinforce.statSubState << "/"
+                    << model.statSubState << " counter " << Reinforce.flashCounter << "/" << model.flashCounter;
+                EXPECT_EQ(std::memcmp(&slot, GetPartySlot(0), sizeof slot), 0);
+                EXPECT_EQ(Effects(), sounds);
+                const std::vector<DrawCommand> drawn = GetDrawTrace();
+                const std::vector<DrawCommand> modelled =
+                    ModelDrawList([&] { training_model::StatPointsFrame(model, preview); });
+                EXPECT_EQ(DrawListDifference(WithoutGlyphPictures(drawn), WithoutGlyphPictures(modelled)), "");
+                ++compared;
+            }
+            FreeReinforceImages();
+            CurrentScene = NoScene;
+        }
+    }
+    EXPECT_GT(compared, 60);
+}
+
+// The menu and ability pages beside their models: the refusal lists the menu
+// page computes (whole fields) for dolls of every refusal, and every frame
+// of a run of keys over both pages drawn as their layouts give.
+TEST_F(TrainingShell, TheMenuAndAbilityPagesFollowTheirModels) {
+    const DollSpec dolls[] = {{1, 30, 0, 50, 1}, {1, 10, 1, 50, 1}, {3, 50, 0, 19}};
+    using Keys = std::vector<Button>;
+    const std::vector<Keys> keys = {{ButtonDown}, {ButtonDown}, {ButtonDown}, {ButtonConfirm}, {}, {ButtonCancel},
+                                    {ButtonDown}, {ButtonConfirm}, {}, {ButtonCancel}, {ButtonDown}, {ButtonUp},
+                                    {ButtonUp}, {ButtonUp}, {ButtonConfirm}};
+    int compared = 0;
+    for (const DollSpec& doll : dolls) {
+        SetDoll(0, doll);
+        Open(ReinforceFromMenu, 0);
+        // The refusal rules, from the species' styles and the doll.
+        PuppetRecord p = Party(0);
+        const DollRecord& species = GetDollSpecies(p.species);
+        int kinds = 0;
+        while (kinds < 4 && species.styles[kinds].kind != 0) ++kinds;
+        const int style = kinds < 2 ? 1 : p.style != 0 ? 2 : LevelFromExp(BuildExpTables(), p.species, p.exp) < 30 ? 3 : 0;
+        const DollStyle& st = species.styles[p.style < 4 ? p.style : 0];
+        std::vector<uint16_t> others;
+        std::vector<uint8_t> slots;
+        for (int k = 0; k < 4; ++k)
+            if (st.abilities[k] != 0 && st.abilities[k] != st.abilities[p.abilitySlot])
+                others.push_back(st.abilities[k]), slots.push_back(uint8_t(k));
+        const int ability = p.pp < 20 ? 2 : others.empty() ? 1 : 0;
+        EXPECT_EQ(Reinforce.styleCount, kinds);
+        for (int k = 0; k < kinds; ++k) EXPECT_EQ(Reinforce.styleKinds[k], species.styles[k].kind);
+        EXPECT_EQ(Reinforce.styleRefusal, style);
+        EXPECT_EQ(Reinforce.abilityRefusal, ability);
+        ASSERT_EQ(Reinforce.otherAbilityCount, int(others.size()));
+        for (size_t k = 0; k < others.size(); ++k) {
+            EXPECT_EQ(Reinforce.otherAbilities[k], others[k]);
+            EXPECT_EQ(Reinforce.otherAbilitySlots[k], slots[k]);
+        }
+        for (int visit = 0; visit < 2; ++visit)
+            for (const Keys& frame : keys) {
+                if (CurrentScene != ReinforceScene) break;
+                for (Button b : frame) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+                Frames(1);
+                for (Button b : frame) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+                for (int i = 0; i < 40 && !Settled(); ++i) Frames(1);
+                Frames(1);  // a frame drawn on a page at rest
+                const ReinforceStateRecord m = Reinforce;
+                if (CurrentScene != ReinforceScene) break;  // left for the party menu
+                if (m.drawPage != ReinforceMenuPage && m.drawPage != ReinforceAbilityPage) continue;
+                const std::vector<DrawCommand> drawn = GetDrawTrace();
+                const std::vector<DrawCommand> model =
+                    ModelDrawList([&] { training_model::SkillFrame(m, 0, 0); });
+                EXPECT_EQ(DrawListDifference(WithoutGlyphPictures(drawn), WithoutGlyphPictures(model)), "")
+                    << "page " << int(m.drawPage) << " cursor " << m.menuCursor << "/" << m.abilityCursor;
+                if (m.drawPage == ReinforceAbilityPage) {
+                    // The list: every ability of the style, with its slot.
+                    int n = 0;
+                    for (int k = 0; k < 4; ++k)
+                        if (st.abilities[k] != 0) {
+                            EXPECT_EQ(m.abilityIds[n], st.abilities[k]);
+                            EXPECT_EQ(m.abilitySlots[n], k);
+                            ++n;
+                        }
+                    EXPECT_EQ(m.abilityCount, n);
+                }
+                ++compared;
+            }
+        FreeReinforceImages();
+        CurrentScene = NoScene;
+    }
+    EXPECT_GT(compared, 20);
 }
 
 }  // namespace
