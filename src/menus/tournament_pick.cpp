@@ -77,7 +77,7 @@ static void FreeTournamentPickImages() {
     CurrentScene = BattleScene;
     MusicState.requestedBgm = DollOperator.battleMusic ? DollOperator.battleMusic : 81;
     BattlePartyRecord& record = BattlePartyRecords.tournament;
-    BattlePartyRecord copy;
+    BattlePartyRecord copy{};
     std::memcpy(&copy, &record, sizeof copy);
     for (StoredPuppet& p : record.puppets) p = EmptyStoredPuppet();
     for (int i = 0; i < t.grid.pickCount && i < 6; ++i)
@@ -85,7 +85,7 @@ static void FreeTournamentPickImages() {
     if (DollOperator.copyParty) {
         for (int i = 0; i < 6; ++i) {
             StoredPuppet stored = record.puppets[i];
-            PuppetRecord p;
+            PuppetRecord p{};
             DecodePuppetRecord(&stored, &p);
             if (p.heldItem == kTrainedBoostItem) {
                 p.heldItem = 0;
