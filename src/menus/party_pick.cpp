@@ -41,7 +41,7 @@ const uint8_t NetworkBattleBackgrounds[kNetworkBackgroundCount] = {
 namespace {
 
 bool Empty(const StoredPuppet puppets[6], int slot) {
-    PuppetRecord p;
+    PuppetRecord p{};
     DecodePuppetRecord(&puppets[slot], &p);
     return p.species == 0;
 }
@@ -219,8 +219,8 @@ void NetworkPickUpdate() {
         } else if (action == PickGridStatus) {
             PickFadeTo(NetStatePick, true);
             k.step = PickStatusOpen;
-            return;
         }
+        // A connection lost on this frame ends the pick whatever was pressed.
         if (GetNetWorkAcceptState(NetworkConnection()) != 1) PickFailed();
         return;
     }
@@ -343,7 +343,7 @@ void FormatKeyHint(char* out, int size, uint8_t button, const char* rest) {
 
 void DrawPickParty(const PickImages& images, const StoredPuppet puppets[6], int left, const PickGridRecord* grid) {
     for (int s = 0; s < 6; ++s) {
-        PuppetRecord p;
+        PuppetRecord p{};
         DecodePuppetRecord(&puppets[s], &p);
         const int x = left + 208 * (s % 2), y = 190 + 124 * (s / 2);
         Draw2(x, y, images.selectBase);
