@@ -192,6 +192,7 @@ TEST_F(ResourcesModel, TheQueueIsTheModelsInEveryKindOfBattle) {
     ASSERT_GE(with, 0);
     ASSERT_GE(without, 0);
     DollOperator.standPicture = 7;
+    const auto peerStand = BattlePartyRecords.peerPicked.standPicture;
     BattlePartyRecords.peerPicked.standPicture = 12;
     for (const Case& c : {Case{BattleWild, uint8_t(with)}, Case{BattleWild, uint8_t(without)},
                           Case{BattleOperator, uint8_t(with)}, Case{BattleNetwork, uint8_t(without)},
@@ -205,6 +206,7 @@ TEST_F(ResourcesModel, TheQueueIsTheModelsInEveryKindOfBattle) {
             EXPECT_GT(BattleImages.font11, 0);
         }
     }
+    BattlePartyRecords.peerPicked.standPicture = peerStand;
     // Released with some pictures loaded and some failed: every handle 0.
     int n = 0;
     for (int& h : BattleImages.weather) h = ++n % 3 == 0 ? -1 : 0;
