@@ -131,13 +131,13 @@ int CheckPuppetPartyRules(const PuppetRecord puppets[6], PartyRuleKind kind) {
 }
 
 int CheckPartyRules() {
-    PuppetRecord puppets[6];
+    PuppetRecord puppets[6]{};
     for (uint32_t i = 0; i < 6; ++i) DecodePuppetRecord(&GetPartySlot(i)->stored, &puppets[i]);
     return CheckPuppetPartyRules(puppets, PartyRulesTournament);
 }
 
 int CheckStoredPartyRules(const StoredPuppet stored[6], uint32_t ruleSet) {
-    PuppetRecord puppets[6];
+    PuppetRecord puppets[6]{};
     for (int i = 0; i < 6; ++i) DecodePuppetRecord(&stored[i], &puppets[i]);
     if (ruleSet == 0 || ruleSet == 2) return CheckPuppetPartyRules(puppets, PartyRulesNetworkFull);
     if (ruleSet == 1) return CheckPuppetPartyRules(puppets, PartyRulesNetworkFree);
@@ -145,7 +145,7 @@ int CheckStoredPartyRules(const StoredPuppet stored[6], uint32_t ruleSet) {
 }
 
 int CheckNetworkParty() {
-    StoredPuppet stored[6];
+    StoredPuppet stored[6]{};
     GetNetworkPartyPuppets(stored);
     return CheckStoredPartyRules(stored, GetNetworkSessionLink().ruleSet());
 }

@@ -270,10 +270,13 @@ void BattleAftermath() {
         }
         break;
     case AftermathNicknameQuestion:
+        // Each button of the frame has its say, in this order: up and down
+        // together end on "No", confirm and cancel together on no nickname.
         if (ButtonPressed(ButtonUp)) {
             a.nicknameCursor = 0;
             PlaySoundEffect(SoundCursor);
-        } else if (ButtonPressed(ButtonDown)) {
+        }
+        if (ButtonPressed(ButtonDown)) {
             a.nicknameCursor = 1;
             PlaySoundEffect(SoundCursor);
         }
@@ -282,7 +285,8 @@ void BattleAftermath() {
             a.step = a.nicknameCursor == 0 ? AftermathFadeToNickname : AftermathPlaceCaught;
             if (a.nicknameCursor == 0) state.fadeColour = 0;
             PlaySoundEffect(SoundConfirm);
-        } else if (ButtonPressed(ButtonCancel)) {
+        }
+        if (ButtonPressed(ButtonCancel)) {
             a.step = AftermathPlaceCaught;
             ClearMessageWindow();
             PlaySoundEffect(SoundCancel);

@@ -73,7 +73,7 @@ int MarkerCell(PuppetSlot& slot) {
 }
 
 uint16_t SlotSpecies(const PuppetSlot& slot) {
-    PuppetRecord r;
+    PuppetRecord r{};
     DecodePuppetRecord(&slot.stored, &r);
     return r.species;
 }
@@ -139,7 +139,7 @@ void DrawNetworkSide(const BattlePartyRecord& record, int side, int markX, int n
 }  // namespace
 
 int ExpWidth(const PuppetSlot& slot, int full) {
-    PuppetRecord r;
+    PuppetRecord r{};
     DecodePuppetRecord(&slot.stored, &r);
     const int level = std::clamp<int>(slot.level, 1, 100);
     const uint8_t curve = GetDollSpecies(r.species).growthCurve;
@@ -299,7 +299,7 @@ static void DrawResultPanel() {
             BattleSide& own = GetBattleSide(0);
             for (int i = 0; i < 6; ++i) {
                 PuppetSlot& slot = own.slots[i].puppet;
-                PuppetRecord r;
+                PuppetRecord r{};
                 DecodePuppetRecord(&slot.stored, &r);
                 if (r.species == 0) continue;
                 const int X = 20 + 466 * (i % 2), Y = 72 + 136 * (i / 2);

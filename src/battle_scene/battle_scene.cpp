@@ -205,7 +205,7 @@ int StartBattle(SceneId returnScene, BattleType battleType, uint16_t opponentId,
     ResetCommandExchange();
     for (int s = 0; s < 2; ++s)
         for (int i = 0; i < 6; ++i) {
-            PuppetRecord record;
+            PuppetRecord record{};
             DecodePuppetRecord(&GetBattleSide(s).slots[i].puppet.stored, &record);
             scene.startSpecies[s * 6 + i] = record.species;
         }

@@ -200,7 +200,7 @@ void UpdateDollPictureAnimation() {
             break;
         default: {
             const PuppetSlot& slot = BattlerSlot(b);
-            PuppetRecord record;
+            PuppetRecord record{};
             DecodePuppetRecord(&slot.stored, &record);
             const int64_t hp = slot.hp, maxHp = GetBattlerMaxHP(b);
             const int k = 2 * hp >= maxHp ? 1 : 4 * hp >= maxHp ? 2 : 8 * hp >= maxHp ? 4 : 8;

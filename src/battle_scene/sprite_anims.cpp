@@ -62,8 +62,7 @@ void StartSendOutAnimation(int side) {
     Battler& b = GetBattler(s);
     DollSpriteAnims.entryHold[s] = DollSpriteAnims.entryEffect[s] = 0;
     DollSpriteAnims.swinging[s] = 1;
-    b.spriteAngle = -kHalfPi;
-    FollowArc(b);
+    b.spriteAngle = -kHalfPi;  // the offsets follow the arc from the first step on
     b.spriteScaleX = b.spriteScaleY = 0.0f;
     b.spriteMode = PoseActing;
     b.tintLevel = 255.0f;

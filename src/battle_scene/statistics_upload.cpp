@@ -87,7 +87,7 @@ void SetStatisticsLimits(const HttpLimits& limits) { Limits() = limits; }
 static std::string BuildStatisticsBody(const BattlePartyRecord& record, const uint8_t picked[6], uint8_t result) {
     std::string body;
     for (int i = 0; i < 6; ++i) {
-        PuppetRecord p;
+        PuppetRecord p{};
         DecodePuppetRecord(&record.puppets[i], &p);
         unsigned v[21] = {};
         if (p.species != 0 && p.species < kSpeciesCount) {

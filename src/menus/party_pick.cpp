@@ -219,8 +219,8 @@ void NetworkPickUpdate() {
         } else if (action == PickGridStatus) {
             PickFadeTo(NetStatePick, true);
             k.step = PickStatusOpen;
-            return;
         }
+        // A connection lost on this frame ends the pick whatever was pressed.
         if (GetNetWorkAcceptState(NetworkConnection()) != 1) PickFailed();
         return;
     }

@@ -282,6 +282,33 @@ TEST_F(AftermathTest, ADollSealedWithAnItemJoinsThePartyAfterTheNicknameQuestion
     EXPECT_EQ(Decode(*GetPartySlot(2)).species, 3);
 }
 
+// Keys held together at the nickname question each do their part: up and
+// down end on "No" with a cursor sound each; confirm and cancel together
+// take no nickname, with both sounds.
+TEST_F(AftermathTest, KeysPressedTogetherAtTheNicknameQuestionEachTakeEffect) {
+    SealAndWin();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GE(RunTo(AftermathNicknameQuestion), 0);
+    auto together = [this](Button a, Button b) {
+        SetScriptedKey(LiveKeyConfig.keyCodes[a], true);
+        SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+        Frames(1);
+        const std::vector<int> heard = Effects();
+        SetScriptedKey(LiveKeyConfig.keyCodes[a], false);
+        SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+        return heard;
+    };
+    EXPECT_EQ(together(ButtonUp, ButtonDown), (std::vector<int>{2, 2}));
+    EXPECT_EQ(Aftermath.nicknameCursor, 1);
+    EXPECT_EQ(Aftermath.step, AftermathNicknameQuestion);
+    Frames(1);
+    Press(ButtonUp);
+    ASSERT_EQ(Aftermath.nicknameCursor, 0);
+    EXPECT_EQ(together(ButtonConfirm, ButtonCancel), (std::vector<int>{3, 4}));
+    EXPECT_EQ(Aftermath.step, AftermathPlaceCaught);
+    EXPECT_EQ(CurrentScene, BattleScene);
+}
+
 // Yes to the nickname question: the text input screen opens on the doll's
 // name, and the name typed there is the name the doll joins the party with.
 TEST_F(AftermathTest, ANicknameTypedAfterYesIsTheName) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
+#include "data/skill_doll.h"
 #include "support/network_fixture.h"
 
 namespace {
@@ -124,6 +126,73 @@ TEST_F(StatisticsUploadTest, TheRequestReachesTheServerByteForByte) {
                                  "\r\nUser-Agent: OstranwelderAP\r\nContent-Length: " + std::to_string(body.size()) +
                                  "\r\n\r\n" + body;
     EXPECT_EQ(server.bytes, expected);
+}
+
+// The request built by a model from the upload's rules alone, over parties
+// drawn at random (empty slots anywhere, every style and ability slot, all
+// values up to their widths), every pick and every result: the server must
+// receive exactly the model's bytes. A planted mistake in the model (the
+// individual values highest nibble first) is caught.
+std::string ModelRequest(const std::string& host, const BattlePartyRecord& record, const uint8_t picked[6],
+                         int result, bool plantNibbles = false) {
+    std::string body;
+    for (int i = 0; i < 6; ++i) {
+        PuppetRecord p{};
+        DecodePuppetRecord(&record.puppets[i], &p);
+        const bool empty = p.species == 0;
+        const DollStyle& style = GetDollSpecies(p.species).styles[p.style];
+        std::string line;
+        auto add = [&](unsigned v, const char* after) { line += std::to_string(empty ? 0 : v) + after; };
+        add(p.species, ";");
+        add(style.kind, ";");
+        add(style.abilities[p.abilitySlot], ";");
+        for (int k = 0; k < 6; ++k) add((p.potentials >> (4 * (plantNibbles ? 5 - k : k))) & 15, k < 5 ? "," : ";");
+        for (int k = 0; k < 6; ++k) add(p.effort[k], k < 5 ? "," : ";");
+        add(p.heldItem, ";");
+        for (int k = 0; k < 4; ++k) add(p.skills[k], k < 3 ? "," : ";");
+        add(p.mark, ";");
+        line += std::to_string(picked[i]) + ";" + std::to_string(result) + ";<>";
+        body += line;
+    }
+    return "POST http://" + host + "/correct/resp2.php HTTP/1.0\r\nHost: " + host +
+           "\r\nUser-Agent: OstranwelderAP\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+TEST_F(StatisticsUploadTest, RequestsMatchTheModelForRandomParties) {
+    std::mt19937 random(1216);
+    auto below = [&](uint32_t n) { return uint32_t(random() % n); };
+    int planted = 0;
+    for (int n = 0; n < 12; ++n) {
+        BattlePartyRecord& r = BattlePartyRecords.statisticsCopy;
+        InitBattlePartyRecord(r);
+        uint8_t picked[6];
+        for (int i = 0; i < 6; ++i) {
+            picked[i] = uint8_t(below(2));
+            if (below(4) == 0) continue;  // an empty slot
+            PuppetRecord p{};
+            InitPuppetRecord(p);
+            p.species = uint16_t(1 + below(6));
+            p.style = uint8_t(below(4));
+            p.abilitySlot = uint8_t(below(4));
+            p.mark = uint8_t(below(6));
+            p.potentials = uint32_t(random()) & 0x00FFFFFFu;
+            for (int k = 0; k < 6; ++k) p.effort[k] = uint8_t(below(256));
+            p.heldItem = uint16_t(below(1024));
+            for (int k = 0; k < 4; ++k) p.skills[k] = uint16_t(below(1024));
+            EncodePuppetRecord(&r.puppets[i], &p);
+        }
+        std::memcpy(NetworkSession.pickedFlags, picked, 6);
+        const int result = int(below(3));
+        CaptureServer server;
+        const std::string host = "127.0.0.1:" + std::to_string(server.port);
+        ASSERT_TRUE(SetStatisticsHost(host));
+        ASSERT_EQ(SendBattleStatistics(uint8_t(result)), 0);
+        ASSERT_EQ(WaitForStatisticsUpload(), 0);
+        server.Wait();
+        EXPECT_EQ(server.bytes, ModelRequest(host, r, picked, result)) << "party " << n;
+        planted += server.bytes != ModelRequest(host, r, picked, result, true);
+    }
+    EXPECT_GT(planted, 0);
 }
 
 TEST_F(StatisticsUploadTest, NothingIsSentWithoutAHostOrWithTheOptOut) {

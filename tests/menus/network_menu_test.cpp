@@ -45,8 +45,8 @@
 #include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/image.h"
-#include "platform/input.h"
 #include "platform/network.h"
+#include "platform/input.h"
 #include "support/fake_network.h"
 #include "platform/text.h"
 #include "platform/text_input.h"
@@ -670,6 +670,24 @@ TEST_F(NetworkMenuTest, ALostPeerDuringThePickLeadsToTheDisconnectedPage) {
     EXPECT_EQ(NetworkSession.connection, 0);
     Press(ButtonConfirm);
     EXPECT_EQ(NetworkMenu.logicPage, NetPageMain);
+}
+
+// The status key on the very frame that finds the connection gone: the pick
+// still ends on the "Disconnected." page, not in the status view.
+TEST_F(NetworkMenuTest, ALostPeerFoundOnTheFrameOfTheStatusKeyStillEndsThePick) {
+    const int peer = DirectConnect();
+    UntilPicking();
+    FakeNetPeerClose(peer);
+    AdvanceFakeNetwork();
+    ASSERT_NE(GetNetWorkAcceptState(NetworkSession.connection), 1);
+    ASSERT_EQ(NetworkMenu.state, NetStatePick);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonMenu], true);
+    Frames(1);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonMenu], false);
+    EXPECT_EQ(NetworkMenu.state, NetStateBattle);
+    EXPECT_EQ(NetworkPick.errorFlag, 1);
+    UntilDisconnected();
+    EXPECT_NE(CurrentScene, StatusScene);
 }
 
 TEST_F(NetworkMenuTest, TheGridRefusesAFourthPickAndRenumbersAfterARemoval) {

@@ -189,7 +189,7 @@ int BattleSceneTest::ConnectFakePeer() {
 }
 
 void BattleSceneTest::GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem) {
-    PuppetRecord record;
+    PuppetRecord record{};
     MakePuppet(0, &record, species, level);
     StampPuppetOwner(1, &record, 1);
     record.heldItem = heldItem;
