@@ -205,7 +205,7 @@ std::string WriteReplayWithSpoiledSides(const std::string& folder, bool (*damage
         r.sharedSeed = 42;
         r.showName = 1;
         std::strcpy(r.name, names[i]);
-        PuppetRecord doll;
+        PuppetRecord doll{};
         MakePuppet(0, &doll, uint16_t(i + 1), 10);
         EncodePuppetRecord(&r.puppets[0], &doll);
     }

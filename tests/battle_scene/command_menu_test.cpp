@@ -358,7 +358,10 @@ TEST_F(CommandMenu, SwitchingVisitsThePartyMenuAndTakesItsChoice) {
 // resort and for the lapsed time's own choice, and a lock on it is lifted.
 TEST_F(CommandMenu, SkillsAreCheckedAgainstTheOpponentsAbility) {
     constexpr uint16_t kHalvingSkill = 905;
-    const SkillRecord saved = GetSkillData(kHalvingSkill);
+    struct KeptSkill {
+        SkillRecord saved = GetSkillData(kHalvingSkill);
+        ~KeptSkill() { EditSkillDataForTest(kHalvingSkill) = saved; }
+    } kept;
     EditSkillDataForTest(kHalvingSkill) = GetSkillData(Own().skills[0]);
     EditSkillDataForTest(kHalvingSkill).effectId = 88;
     constexpr int kRefused = -2, kLastResort = -1;
@@ -424,7 +427,6 @@ TEST_F(CommandMenu, SkillsAreCheckedAgainstTheOpponentsAbility) {
         EXPECT_EQ(Own().lockSlot, c.lockSlot);
         BattleSceneState.networkFlag = 0;
     }
-    EditSkillDataForTest(kHalvingSkill) = saved;
 }
 
 struct RefusalCase {
