@@ -23,7 +23,7 @@ void CopyText(char* out, size_t size, const char* text, size_t limit) {
 
 const StoredPuppet& EmptyStoredPuppet() {
     static StoredPuppet stored;
-    PuppetRecord record;
+    PuppetRecord record{};
     InitPuppetRecord(record);
     EncodePuppetRecord(&stored, &record);
     return stored;

@@ -69,7 +69,7 @@ void FillWild() {
         own.slots[i].puppet = *GetPartySlot(uint32_t(i));
         MakeLevel1Puppet(foe.slots[i].puppet);
     }
-    PuppetRecord wild;
+    PuppetRecord wild{};
     MakePuppet(WildEncounter.style, &wild, WildEncounter.species, WildEncounter.level);
     CopyAndRefreshSlot(foe.slots[0].puppet, &wild, 1);
     SetName(foe.trainerName, wild.nickname);
@@ -95,7 +95,7 @@ void FillSpecialWild() {
         MakeLevel1Puppet(own.slots[i].puppet);
         MakeLevel1Puppet(foe.slots[i].puppet);
     }
-    PuppetRecord mine;
+    PuppetRecord mine{};
     MakeDefaultPuppet(mine);
     CopyAndRefreshSlot(own.slots[0].puppet, &mine, 1);
     PuppetRecord partner = PartnerGiftRecord;

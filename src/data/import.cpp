@@ -99,7 +99,7 @@ void ImportEarlierRecordPuppets(const uint8_t* record) {
     }
     if (Progress.favouriteSpecies == 0) {
         Progress.favouriteSpecies = favourite;
-        PuppetRecord made;
+        PuppetRecord made{};
         MakePartnerPuppet(made);
         EncodePuppetRecord(&Progress.partnerPuppet, &made);
     }

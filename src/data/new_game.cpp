@@ -110,7 +110,7 @@ int StartNewGameWithCarryOver() {
     }
     if (Progress.favouriteSpecies == 0) {
         Progress.favouriteSpecies = OldProgress.favouriteSpecies;
-        PuppetRecord record;
+        PuppetRecord record{};
         MakePartnerPuppet(record);
         EncodePuppetRecord(&Progress.partnerPuppet, &record);
     }

@@ -72,7 +72,7 @@ bool IsBgmHeard(uint8_t music) {
 
 void FillEmptyPartyScript(StoredPuppet out[6]) {
     for (int i = 0; i < 6; ++i) {
-        PuppetRecord r;
+        PuppetRecord r{};
         InitPuppetRecord(r);
         EncodePuppetRecord(&out[i], &r);
     }

@@ -62,7 +62,7 @@ protected:
             r->dataVersion = kBattleDataVersion;
             r->recordKind = 2;
             r->sharedSeed = 77;
-            PuppetRecord doll;
+            PuppetRecord doll{};
             MakePuppet(0, &doll, species++, 30);
             EncodePuppetRecord(&r->puppets[0], &doll);
         }
@@ -275,7 +275,7 @@ TEST_F(NetworkBattle, APeerSlotThatCantBeUsedEndsTheBattleWithACommunicationErro
     constexpr int kFrameBound = 1500;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PuppetRecord doll;
+        PuppetRecord doll{};
         MakePuppet(0, &doll, 2, 60);
         EncodePuppetRecord(&BattlePartyRecords.ownPicked.puppets[0], &doll);
         MakePuppet(0, &doll, 3, 1);
@@ -335,7 +335,7 @@ TEST_F(NetworkBattle, ThePeersCommandIsReadAlikeByTheSceneAndHeadless) {
         {"a skill slot its puppet doesn't have", 0, 3, 0, 255, true, 0},
     };
     // The peer's puppet is the faster, so its switch step comes first.
-    PuppetRecord doll;
+    PuppetRecord doll{};
     MakePuppet(0, &doll, 3, 60);
     EncodePuppetRecord(&BattlePartyRecords.peerPicked.puppets[0], &doll);
     MakePuppet(0, &doll, 4, 30);
@@ -697,6 +697,12 @@ struct SurrenderCase {
     int reward;
     int wins;
 };
+
+// Printed field by field: the bytes between the fields are never written.
+void PrintTo(const SurrenderCase& c, std::ostream* out) {
+    *out << (c.ownSurrenders ? "own" : "peer") << " surrenders, result " << int(c.result) << ", reward " << c.reward
+         << ", wins " << c.wins;
+}
 
 class NetworkSurrender : public NetworkBattle, public ::testing::WithParamInterface<SurrenderCase> {};
 

@@ -16,6 +16,8 @@
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "support/network_fixture.h"
+#include "support/dirty_stack.h"
+#include "support/empty_puppet.h"
 #include "platform/input.h"
 
 namespace {
@@ -513,11 +515,12 @@ TEST_F(NetworkSessionTest, PickedPartiesAreExchangedAndCheckedAgainstTheShownPar
     NetworkSession.picks[0] = 2;
     NetworkSession.picks[1] = 0;
     NetworkSession.picks[2] = 255;
+    DirtyStack(0x5A);  // nothing of it goes into the empty slots sent
     EXPECT_EQ(ExchangePickedParty(), 1);
     const BattlePartyRecord mine = Received(peer);
     EXPECT_EQ(mine.recordKind, 2u);
     EXPECT_EQ(std::memcmp(&mine.puppets[0], &BattlePartyRecords.ownFull.puppets[2], sizeof(StoredPuppet)), 0);
-    EXPECT_EQ(std::memcmp(&mine.puppets[2], &EmptyStoredPuppet(), sizeof(StoredPuppet)), 0);
+    EXPECT_TRUE(IsEmptyPuppet(&mine.puppets[2]));
     EXPECT_EQ(NetworkSession.pickedFlags[2], 1);
 
     BattlePartyRecord picked = PeerRecord(2, {1, 4});

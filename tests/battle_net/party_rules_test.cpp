@@ -31,7 +31,7 @@ struct P {
 };
 
 PuppetRecord Make(const P& p) {
-    PuppetRecord r;
+    PuppetRecord r{};
     InitPuppetRecord(r);
     r.species = p.species;
     if (!p.species) return r;

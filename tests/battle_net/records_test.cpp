@@ -10,11 +10,14 @@
 #include "battle_scene/battle_scene_module.h"
 #include "battle_scene/menu_field_links.h"
 #include "support/battle_scene_fixture.h"
+#include "support/dirty_stack.h"
+#include "support/empty_puppet.h"
 #include "data/doll_operator.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
+#include "field/party_script.h"
 
 namespace {
 
@@ -30,6 +33,16 @@ T FromBytes(const std::vector<uint8_t>& bytes) {
     T record;
     std::memcpy(&record, bytes.data(), sizeof record);
     return record;
+}
+
+TEST(BattleRecords, TheEmptyPuppetsBytesDecodeToTheClearedRecord) {
+    ASSERT_EQ(kEmptyPuppetBytes.size(), sizeof(StoredPuppet));
+    PuppetRecord cleared;
+    std::memset(&cleared, 0, sizeof cleared);
+    cleared.levelUpCount = 1;
+    PuppetRecord decoded;
+    DecodePuppetRecord(reinterpret_cast<const StoredPuppet*>(kEmptyPuppetBytes.data()), &decoded);
+    EXPECT_EQ(Bytes(decoded), Bytes(cleared));
 }
 
 TEST(BattleRecords, ACommandPacketIsItsTwentyNineBytes) {
@@ -98,7 +111,7 @@ TEST_F(PartyRecords, ClearingKeepsTheSessionFieldsAndEmptiesTheParty) {
     ClearBattlePartyRecord(r);
     EXPECT_EQ(r.name[0], 0);
     EXPECT_EQ(r.gameId[31], 0);
-    for (const StoredPuppet& p : r.puppets) EXPECT_EQ(std::memcmp(&p, &EmptyStoredPuppet(), sizeof p), 0);
+    for (const StoredPuppet& p : r.puppets) EXPECT_TRUE(IsEmptyPuppet(&p));
     EXPECT_EQ(r.standPicture, 0);
     EXPECT_EQ(r.recordKind, 0u);
     EXPECT_EQ(r.shareNicknames + r.showName + r.showPeerNicknames, 3);
@@ -135,7 +148,7 @@ TEST_F(PartyRecords, TheTournamentRecordCapsLevelsAt50AndKeepsThePartyOrder) {
     EXPECT_EQ(p.heldItem, 354);
     DecodePuppetRecord(&DollOperator.puppets[1], &p);
     EXPECT_EQ(p.heldItem, 0);  // the operator's copy loses item 354
-    for (int i = 2; i < 6; ++i) EXPECT_EQ(std::memcmp(&r.puppets[i], &EmptyStoredPuppet(), sizeof(StoredPuppet)), 0);
+    for (int i = 2; i < 6; ++i) EXPECT_TRUE(IsEmptyPuppet(&r.puppets[i])) << i;
     EXPECT_EQ(TournamentPickState.pickCount, 3);
     EXPECT_EQ(TournamentPickState.picks[0], 255);
     EXPECT_EQ(TournamentPickState.argument, 9);
@@ -147,7 +160,37 @@ TEST_F(PartyRecords, StartUpLeavesTheCommandPacketsAndRecordsEmpty) {
     EXPECT_EQ(Bytes(GetCommandPacket(1)), Bytes(CommandPacket{0, -1, 0, 255, 0, 0, 0, 0, 22103, 0, 0, 0}));
     std::memset(&BattlePartyRecords.peerPicked.puppets, 0, sizeof BattlePartyRecords.peerPicked.puppets);
     InitBattlePartyRecords();
-    EXPECT_EQ(std::memcmp(&BattlePartyRecords.peerPicked.puppets[3], &EmptyStoredPuppet(), sizeof(StoredPuppet)), 0);
+    EXPECT_TRUE(IsEmptyPuppet(&BattlePartyRecords.peerPicked.puppets[3]));
+}
+
+// Whatever the stack held where a fresh record is built, every empty puppet
+// made is the same bytes: on the wire, in replay files and in party scripts.
+TEST_F(PartyRecords, EveryEmptyPuppetIsTheClearedRecordWhateverTheStackHeld) {
+    for (const uint8_t pattern : {0x00, 0x5A, 0xC3}) {
+        SCOPED_TRACE(int(pattern));
+        DirtyStack(pattern);
+        EXPECT_TRUE(IsEmptyPuppet(&EmptyStoredPuppet()));
+
+        BattlePartyRecord r;
+        std::memset(&r, 0x77, sizeof r);
+        DirtyStack(pattern);
+        ClearBattlePartyRecord(r);
+        for (const StoredPuppet& p : r.puppets) EXPECT_TRUE(IsEmptyPuppet(&p));
+
+        std::memset(&BattlePartyRecords, 0x77, sizeof BattlePartyRecords);
+        DirtyStack(pattern);
+        InitBattlePartyRecords();
+        for (const BattlePartyRecord* rec : {&BattlePartyRecords.ownFull, &BattlePartyRecords.peerFull,
+                                             &BattlePartyRecords.ownPicked, &BattlePartyRecords.peerPicked,
+                                             &BattlePartyRecords.statisticsCopy, &BattlePartyRecords.tournament})
+            for (const StoredPuppet& p : rec->puppets) EXPECT_TRUE(IsEmptyPuppet(&p));
+
+        StoredPuppet script[6];
+        std::memset(script, 0x77, sizeof script);
+        DirtyStack(pattern);
+        FillEmptyPartyScript(script);
+        for (const StoredPuppet& p : script) EXPECT_TRUE(IsEmptyPuppet(&p));
+    }
 }
 
 }  // namespace

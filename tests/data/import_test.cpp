@@ -10,6 +10,7 @@
 #include "data/import.h"
 #include "data/new_game.h"
 #include "progress_fixture.h"
+#include "support/dirty_stack.h"
 
 namespace {
 
@@ -156,10 +157,19 @@ TEST_F(ImportTest, PuppetsGoToTheLaterBoxesAndAnUnmetOneBecomesThePartner) {
 TEST_F(ImportTest, WithoutAnUnmetPuppetThePartnerIsNewlyMade) {
     Install();
     SetParty(0, TestPuppet(2, 12));
+    // The last puppet read holds a byte in the unused top of its potentials;
+    // the new partner is made from a cleared record all the same.
+    PuppetRecord last = TestPuppet(5, 8);
+    last.potentials |= 0xC3000000u;
+    SetBox(29, 29, last);
     WriteEarlierSave();
     ASSERT_EQ(ImportEarlierSavePuppets(), 0);
     EXPECT_EQ(Decoded(Progress.partnerPuppet).species, 3);
     EXPECT_EQ(GetPuppetLevel(Decoded(Progress.partnerPuppet)), 5);
+    EXPECT_EQ(Decoded(Progress.partnerPuppet).potentials, 0xFFFFFFu) << "every individual value 15, the top byte 0";
+    DirtyStack(0x5A);
+    ImportEarlierRecordPuppets(Record());
+    EXPECT_EQ(Decoded(Progress.partnerPuppet).potentials, 0xFFFFFFu) << "whatever the stack held";
     // A favourite without a style 0 gives species 1.
     SetU16(kEarlierFavouriteOffset, 9);
     WriteEarlierSave();

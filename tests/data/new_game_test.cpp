@@ -8,6 +8,7 @@
 #include "data/new_game.h"
 #include "data/save_file.h"
 #include "progress_fixture.h"
+#include "support/dirty_stack.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ TEST_F(NewGameTest, ClearedGameCarriesThePartyAndTheLaterBoxes) {
     SetBoxPuppet(5, 5, Encoded(boxed));               // boxes 0-19 stay behind
     SaveOldGame();
 
+    DirtyStack(0x5A);  // the new partner below holds nothing of it
     ASSERT_EQ(StartNewGameWithCarryOver(), 0);
     EXPECT_NE(Progress.playerId, 111111u);
     EXPECT_EQ(Progress.sex, 1);
@@ -113,7 +115,7 @@ TEST_F(NewGameTest, ClearedGameCarriesThePartyAndTheLaterBoxes) {
     EXPECT_EQ(Progress.favouriteSpecies, 2);
     EXPECT_EQ(GetPuppetLevel(partner), 5);
     EXPECT_EQ(partner.ownerId, Progress.playerId);
-    EXPECT_EQ(partner.potentials & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(partner.potentials, 0xFFFFFFu) << "every individual value 15, the unused top byte 0";
 }
 
 TEST_F(NewGameTest, AMarkedPartyPuppetBecomesThePartner) {

@@ -30,7 +30,7 @@ inline constexpr uint16_t kSpecial1 = 900, kSpecial2 = 901;
 // A puppet within the rules: the species at the level (by its curve), skill
 // 20 known, nicknamed "Mine".
 inline PuppetRecord ValidPuppet(uint16_t species, uint8_t level = 30) {
-    PuppetRecord r;
+    PuppetRecord r{};
     InitPuppetRecord(r);
     r.species = species;
     r.skills[0] = 20;
