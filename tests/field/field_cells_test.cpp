@@ -29,6 +29,7 @@ TEST(FieldCells, MapCellsReadTheirLayerAndStayInsideTheMap) {
             data.push_back(uint8_t(100 * l + i));
             data.push_back(0x12);
         }
+    LoadedFieldMap = FieldMapView{};
     EXPECT_EQ(GetMapCell(0, 0, 0), 0);  // no map loaded
     LoadedFieldMap = FieldMapView{3, 2, 2, 16, data.data(), data.size()};
     EXPECT_EQ(GetMapCell(0, 2, 1), 0x1205);

@@ -10,7 +10,9 @@
 #include "framework/settings.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
+#include "framework/opening_scene.h"
 #include "framework/sound.h"
+#include "framework/title_scene.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/sound.h"
@@ -30,6 +32,11 @@ void FrameworkTest::SetUp() {
     CurrentScene = BootResetScene;
     LoadingScreen = {};
     CommonImages = {};
+    // The opening and the title as at program start: no movie or picture of
+    // an earlier test's kit, no save found by an earlier check.
+    OpeningState = {};
+    TitleState = {};
+    TitleImages = {};
     SettingsConfirmed = 0;
     InputState = {};
     ClearLoadQueue();

@@ -27,6 +27,7 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "framework/game_hooks.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
@@ -72,11 +73,15 @@ protected:
     void SetUp() override {
         DemoDataTest::SetUp();
         if (HasFatalFailure()) return;
-        Settings = SettingsDefaults;
+        // The settings as start-up reads them (none in the fresh copy: the
+        // defaults, written at once), which also opens their writer to this
+        // run where an earlier test's game ended it.
+        LoadSettings();
+        FinishSettingsWrites();
+        TakeLogLines();
         SetDefaultKeyConfig(&Settings.keys);
         Settings.drawingRate = 0;
         TakeShownMessageBoxes();
-        CreateGameFolder("save");  // start-up makes it
     }
     // One frame as the loop runs it, except that the effects requested by the
     // scene stay in SoundRequestQueue for the test to read, and the frame's

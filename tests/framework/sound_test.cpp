@@ -342,7 +342,8 @@ protected:
 };
 
 TEST_F(DemoSound, TheBootChainLoadsTheDemoSoundsAndTheTitleMusicPlays) {
-    for (int i = 0; i < 400 && CurrentScene != TitleScene; ++i) RunFramePass();
+    // The loading screen stays at least 3 s, the demo's opening movie lasts 4 s.
+    for (int i = 0; i < 600 && CurrentScene != TitleScene; ++i) RunFramePass();
     ASSERT_EQ(CurrentScene, TitleScene);
     EXPECT_TRUE(TakeLogLines().empty());
     EXPECT_GT(BgmHandles[7], 0);

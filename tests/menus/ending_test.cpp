@@ -200,6 +200,15 @@ TEST_F(EndingTest, ParadeWalkersByKindAndMotion) {
 }
 
 TEST_F(EndingTest, ParadeIsDrawnOnlyWithItsFlag) {
+    // The walkers' pictures (characters 1-3, pictures 401-403, sheet 0) as the
+    // boot loads them: pictures of this test's kit.
+    int kept[3][36];
+    const int picture = MakeRenderTarget(32, 32, 1);
+    for (int c = 0; c < 3; ++c)
+        for (int f = 0; f < 36; ++f) {
+            kept[c][f] = ObjectImages[401 + c][f];
+            ObjectImages[401 + c][f] = picture;
+        }
     std::vector<size_t> drawn;
     for (uint8_t parade : {uint8_t(0), uint8_t(1)}) {
         Open(parade);
@@ -213,6 +222,9 @@ TEST_F(EndingTest, ParadeIsDrawnOnlyWithItsFlag) {
         Frames(1);
     }
     EXPECT_GT(drawn[1], drawn[0]);
+    for (int c = 0; c < 3; ++c)
+        for (int f = 0; f < 36; ++f) ObjectImages[401 + c][f] = kept[c][f];
+    DeleteImage(picture);
 }
 
 // The field's ending command (40 plain, 70 with the parade) run by the event

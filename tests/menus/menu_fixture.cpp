@@ -41,6 +41,7 @@ void MenuTest::SetUp() {
     Settings = SettingsDefaults;
     SetDefaultKeyConfig(&Settings.keys);
     Settings.drawingRate = 0;
+    std::memset(&Progress, 0, sizeof Progress);  // an empty bag, no flags, whatever earlier tests left
     InitProgressRecord(Progress);
     GivePartyDoll(0, 1, 10);
     GivePartyDoll(1, 2, 8);

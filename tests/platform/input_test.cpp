@@ -95,10 +95,22 @@ std::vector<int> SampledKeys() {
     return down;
 }
 
-// Samples until whatever earlier tests left latched has been shown.
+// Samples until what plugging the pads in latched has been shown.
 void SettleSamples() {
     for (int i = 0; i < 3; ++i) Sample();
 }
+
+// The keyboard and the mouse as the game starts with them: nothing held,
+// nothing queued, whatever the tests before left.
+class FreshInput : public testing::Test {
+protected:
+    void SetUp() override { InputStartup(); }
+    void TearDown() override { InputShutdown(); }
+};
+class Keyboard : public FreshInput {};
+class Mouse : public FreshInput {};
+class ScriptedInput : public FreshInput {};
+class KeySamples : public FreshInput {};
 
 // Input started on SDL's joystick layer, with virtual devices plugged in by
 // the tests (SDL's virtual joystick driver works headless).
@@ -130,7 +142,7 @@ protected:
 
 }  // namespace
 
-TEST(Keyboard, SdlScancodesBecomePcScanCodes) {
+TEST_F(Keyboard, SdlScancodesBecomePcScanCodes) {
     const std::pair<SDL_Scancode, int> table[] = {
         {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_0, 0x0B},
         {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F}, {SDL_SCANCODE_Q, 0x10},
@@ -161,7 +173,7 @@ TEST(Keyboard, SdlScancodesBecomePcScanCodes) {
     }
 }
 
-TEST(Keyboard, TheDefaultButtonKeysAreHeldTogether) {
+TEST_F(Keyboard, TheDefaultButtonKeysAreHeldTogether) {
     const SDL_Scancode keys[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP,
                                  SDL_SCANCODE_S, SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C,
                                  SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_Q, SDL_SCANCODE_E,
@@ -175,7 +187,7 @@ TEST(Keyboard, TheDefaultButtonKeysAreHeldTogether) {
     EXPECT_TRUE(KeysDown().empty());
 }
 
-TEST(Keyboard, EveryMappedKeyHasItsOwnCode) {
+TEST_F(Keyboard, EveryMappedKeyHasItsOwnCode) {
     // Walk all SDL scancodes: letters, digits and F1-F12 must all be mapped,
     // and two keys share a code only where they are the same key.
     std::map<int, std::set<int>> byCode;
@@ -204,7 +216,7 @@ TEST(Keyboard, EveryMappedKeyHasItsOwnCode) {
     EXPECT_GE(byCode.size(), 120u);
 }
 
-TEST(Mouse, ButtonsAreBitsLeftRightMiddle) {
+TEST_F(Mouse, ButtonsAreBitsLeftRightMiddle) {
     const std::pair<int, int> table[] = {{SDL_BUTTON_LEFT, 1}, {SDL_BUTTON_RIGHT, 2}, {SDL_BUTTON_MIDDLE, 4},
                                          {SDL_BUTTON_X1, 0}};
     for (auto [button, bit] : table) {
@@ -226,8 +238,7 @@ void MouseButton(int button, bool down) {
     Feed(e);
 }
 
-TEST(Mouse, EveryPressAndReleaseShowsInTheSamplesAfterIt) {
-    for (int i = 0; i < 10; ++i) SampleMouseButtons();  // what earlier tests left queued
+TEST_F(Mouse, EveryPressAndReleaseShowsInTheSamplesAfterIt) {
     constexpr int L = SDL_BUTTON_LEFT, R = SDL_BUTTON_RIGHT;
     struct Case {
         const char* what;
@@ -427,7 +438,7 @@ TEST_F(Pads, QueriesOutsideThePadsAnswerNothing) {
     EXPECT_EQ(GetJoypadPov(1, -1), -1);
 }
 
-TEST(ScriptedInput, ReplacesTheDevicesWhileOn) {
+TEST_F(ScriptedInput, ReplacesTheDevicesWhileOn) {
     Key(SDL_SCANCODE_Z, true);
     SetScriptedInput(true);
     EXPECT_TRUE(KeysDown().empty());  // the real Z is hidden
@@ -467,9 +478,8 @@ namespace {
 
 // Taps on a busy machine: a press and its release that both fall between two
 // samples show as a press in the first sample and a release in the next.
-TEST(KeySamples, ATapBetweenTwoSamplesShowsDownOnceThenUp) {
+TEST_F(KeySamples, ATapBetweenTwoSamplesShowsDownOnceThenUp) {
     SetScriptedInput(false);
-    SettleSamples();
     Key(SDL_SCANCODE_Z, true);
     Key(SDL_SCANCODE_Z, false);
     EXPECT_TRUE(KeysDown().empty());  // the device itself is up again
@@ -491,9 +501,8 @@ std::string TapsThenSamples(SDL_Scancode code, int key, int taps) {
     return shown;
 }
 
-TEST(KeySamples, EveryTapBetweenTwoSamplesShowsAsItsOwnPressUpToTheQueuesBound) {
+TEST_F(KeySamples, EveryTapBetweenTwoSamplesShowsAsItsOwnPressUpToTheQueuesBound) {
     SetScriptedInput(false);
-    SettleSamples();
     const std::pair<int, const char*> table[] = {
         {1, "D.."},
         {2, "D.D.."},
@@ -521,9 +530,8 @@ TEST(KeySamples, EveryTapBetweenTwoSamplesShowsAsItsOwnPressUpToTheQueuesBound) 
     EXPECT_TRUE(SampledKeys().empty());
 }
 
-TEST(KeySamples, AHeldKeysAutoRepeatQueuesNoPress) {
+TEST_F(KeySamples, AHeldKeysAutoRepeatQueuesNoPress) {
     SetScriptedInput(false);
-    SettleSamples();
     const auto repeat = [](SDL_Scancode code) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -542,9 +550,8 @@ TEST(KeySamples, AHeldKeysAutoRepeatQueuesNoPress) {
     EXPECT_TRUE(SampledKeys().empty());
 }
 
-TEST(KeySamples, AHeldKeyShowsDownEverySampleAndARepressBetweenTwoSamplesShowsUpOnceThenDown) {
+TEST_F(KeySamples, AHeldKeyShowsDownEverySampleAndARepressBetweenTwoSamplesShowsUpOnceThenDown) {
     SetScriptedInput(false);
-    SettleSamples();
     Key(SDL_SCANCODE_DOWN, true);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(SampledKeys(), std::vector<int>{KeyDown}) << i;
     Key(SDL_SCANCODE_DOWN, true);  // a key repeat changes nothing
@@ -574,7 +581,7 @@ TEST(KeySamples, AHeldKeyShowsDownEverySampleAndARepressBetweenTwoSamplesShowsUp
     EXPECT_TRUE(SampledKeys().empty());
 }
 
-TEST(KeySamples, ScriptedInputIsSampledAsItStands) {
+TEST_F(KeySamples, ScriptedInputIsSampledAsItStands) {
     SetScriptedInput(true);
     SetScriptedKey(KeyS, true);
     SetScriptedJoypadCount(1);

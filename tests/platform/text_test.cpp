@@ -177,9 +177,15 @@ std::string Text(int handle) {
     return buffer;
 }
 
+// The editors with the keyboard as the game starts them: no key held or
+// queued, no typing waiting, whatever the tests before left.
 class TextInputTest : public ::testing::Test {
 protected:
-    void TearDown() override { DeleteAllTextInputs(); }
+    void SetUp() override { InputStartup(); }
+    void TearDown() override {
+        DeleteAllTextInputs();
+        InputShutdown();
+    }
 };
 
 TEST_F(TextInputTest, TypingEditsTheActiveFieldOnly) {
@@ -241,7 +247,6 @@ InputSample Sample() {
 }
 
 TEST_F(TextInputTest, TypingWaitsForTheNextFieldAfterTheKeysTheGameTook) {
-    for (int i = 0; i < 3; ++i) Sample();  // nothing latched by earlier tests is left
     const int field = MakeTextInput(16, 0, 0, 0, 0);
     // In one frame: "k", then the key that opens the field, then "a" and "b"
     // (the game reads the opening key and "a" as its keys).

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -67,6 +68,9 @@ protected:
         LoadDollTable(&EditDollSpeciesForTest(0));
         LoadSkillTable();
         LoadItemTable(const_cast<ItemTable&>(GetItemTable()));  // its pockets and names too
+        // The map names and the battle backgrounds' picture names: an earlier
+        // test's boot may have built them from a folder without them.
+        LoadMapNameTables(const_cast<MapNameTable&>(GetMapNameTable()));
         SetDefaultKeyConfig(&Settings.keys);
         LiveKeyConfig = Settings.keys;
         Settings.drawingRate = 0;
@@ -75,6 +79,15 @@ protected:
         // As in a fresh process, the boot loads the shared pictures (an
         // earlier test's kit has freed the ones it loaded).
         CommonImages = {};
+        // So do the field's: the handles of an earlier test's kit name
+        // nothing in this one, and the load queue skips a handle that is
+        // already set, so the objects would be drawn from nothing.
+        PlayerImages = {};
+        FieldCommonImages = {};
+        std::memset(ObjectImages, 0, sizeof ObjectImages);
+        std::memset(ObjectImage990, 0, sizeof ObjectImage990);
+        std::memset(ObjectImage991, 0, sizeof ObjectImage991);
+        std::memset(PlayerObjectImages, 0, sizeof PlayerObjectImages);
         CurrentScene = BootResetScene;
     }
     void TearDown() override {
