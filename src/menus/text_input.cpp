@@ -11,6 +11,7 @@
 #include "field/player_move.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
+#include "framework/geometry.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
 #include "framework/message_list.h"
@@ -214,9 +215,9 @@ static void DrawTextInputScreen() {
     if (t.mode == TextInputNickname) {
         t.bobCounter = (t.bobCounter + 1) % 16;
         const uint16_t species = t.doll.species < 512 ? t.doll.species : 0;
-        DrawImageRotated(150, 245 - (t.bobCounter / 8) * 8, 2.0, 0.0, GetDollIconHandle(species), 1);
+        DrawImageScaled(150, 245 - (t.bobCounter / 8) * 8, GetDollIconHandle(species), 2.0f, 1);
     } else if (t.mode == TextInputPlayerName) {
-        DrawImageRotated(150, 230, 3.0, 0.0, GetPlayerWalkFrame(Progress.sex), 1);
+        DrawImageScaled(150, 230, GetPlayerWalkFrame(Progress.sex), 3.0f, 1);
         AdvancePlayerWalkFrame();
     }
     DrawFadeOverlay(t.fadeAlpha);

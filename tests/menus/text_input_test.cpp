@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
+#include <tuple>
 
+#include "battle_scene/doll_pictures.h"
 #include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
+#include "field/player_images.h"
+#include "field/player_move.h"
 #include "framework/input_counters.h"
+#include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "menu_fixture.h"
 #include "menus/text_input.h"
@@ -205,47 +211,106 @@ TEST_F(TextInputFlows, ANicknameIsLeftForTheCallerWithTheSpeciesInTheCaption) {
     EXPECT_STREQ(Progress.playerName, "Me");  // only mode 0 stores the name
 }
 
-// Drawn: the input box holds the typed text well inside its bottom edge,
-// and the doll's icon beside it covers none of it.
-TEST_F(TextInputTypingTest, TheFieldLiesInsideTheBoxAndThePictureBesideItCoversNoneOfIt) {
+// The picture beside the box: the player's walking chip scaled 3 in mode 0,
+// the doll's icon scaled 2 and bobbing 8 pixels every 8 frames in mode 1,
+// each with its top-left corner at its place on the 960 x 720 screen.
+TEST_F(TextInputFlows, ThePictureIsDrawnScaledFromItsTopLeftCorner) {
+    struct ForgetPlayerChips {
+        ~ForgetPlayerChips() { PlayerImages = {}; }  // they die with the kit
+    } forget;
     LoadSharedPictures();
+    CustomPlayerImages = 0;
+    QueuePlayerChipImages();
+    ASSERT_GT(FramesUntil([] { return CountPendingLoads() == 0; }, 600), 0);
     PuppetRecord doll{};
     DecodePartyPuppet(0, &doll);
-    for (uint8_t mode : {uint8_t(TextInputNickname)}) {
+    using Rect = std::tuple<float, float, float, float>;  // left, top, right, bottom
+    const auto placed = [](int image, float x, float y, float scale) {
+        int w = 0, h = 0;
+        EXPECT_EQ(GetImageSize(image, &w, &h), 0);
+        return Rect{x, y, x + float(w) * scale, y + float(h) * scale};
+    };
+    for (uint8_t sex : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(sex));
+        Progress.sex = sex;
+        TextInputScreen = {};
+        Open("", TextInputPlayerName);
+        std::set<Rect> drawn;
+        std::set<int> frames;
+        for (int frame = 0; frame < 64; ++frame) {
+            Frames(1);
+            for (const DrawCommand& c : GetDrawTrace())
+                if (c.kind == DrawKind::Quad && c.target == MainScreen &&
+                    std::count(std::begin(PlayerImages.chips[sex]), std::end(PlayerImages.chips[sex]), c.image)) {
+                    drawn.insert(Rect{c.x[0], c.y[0], c.x[2], c.y[2]});
+                    frames.insert(c.image);
+                }
+        }
+        EXPECT_EQ(frames.size(), 3u) << "the walking cycle's three frames";
+        EXPECT_EQ(drawn, std::set<Rect>{placed(*frames.begin(), 150, 230, 3)});
+        DeleteAllTextInputs();
+    }
+    TextInputScreen = {};
+    Open("", TextInputNickname, &doll);
+    const int icon = GetDollIconHandle(doll.species);
+    std::set<Rect> drawn;
+    for (int frame = 0; frame < 16; ++frame) {
+        Frames(1);
+        for (const DrawCommand& c : GetDrawTrace())
+            if (c.kind == DrawKind::Quad && c.target == MainScreen && c.image == icon)
+                drawn.insert(Rect{c.x[0], c.y[0], c.x[2], c.y[2]});
+    }
+    EXPECT_EQ(drawn, (std::set<Rect>{placed(icon, 150, 237, 2), placed(icon, 150, 245, 2)}));
+}
+
+// Drawn: the input box holds the typed text well inside its bottom edge, and
+// the picture at its corner (the player or the doll) keeps clear of the
+// caption and of the field.
+TEST_F(TextInputTypingTest, TheFieldLiesInsideTheBoxAndThePictureKeepsClearOfTheText) {
+    struct ForgetPlayerChips {
+        ~ForgetPlayerChips() { PlayerImages = {}; }  // they die with the kit
+    } forget;
+    LoadSharedPictures();
+    CustomPlayerImages = 0;
+    QueuePlayerChipImages();
+    ASSERT_GT(FramesUntil([] { return CountPendingLoads() == 0; }, 600), 0);
+    PuppetRecord doll{};
+    DecodePartyPuppet(0, &doll);
+    for (uint8_t mode : {uint8_t(TextInputPlayerName), uint8_t(TextInputNickname)}) {
         SCOPED_TRACE(int(mode));
         TextInputScreen = {};
         Open("Leafy", mode, &doll);
-        Frames(9);  // the icon bobs up and down over 16 frames: both heights
-        float box[4] = {-1, -1, -1, -1}, picture[4] = {1e9f, 1e9f, -1e9f, -1e9f};
-        for (int frame = 0; frame < 16; ++frame) {
+        Frames(9);  // the icon bobs and the player walks: every height and frame
+        float box[4] = {-1, -1, -1, -1};
+        // The picture's opaque pixels, in the work surface's pixels (the
+        // picture is drawn on the main screen, at twice this size).
+        float opaque[4] = {1e9f, 1e9f, -1e9f, -1e9f};
+        for (int frame = 0; frame < 64; ++frame) {
             Frames(1);
             for (const DrawCommand& c : GetDrawTrace()) {
                 if (c.kind != DrawKind::Quad) continue;
                 if (c.target == HalfScreen && c.image == TextInputScreen.inputBox)
                     box[0] = c.x[0], box[1] = c.y[0], box[2] = c.x[2], box[3] = c.y[2];
-                // The picture is drawn on the main screen, at twice this size.
-                const float w = std::abs(c.x[2] - c.x[0]), h = std::abs(c.y[2] - c.y[0]);
-                if (c.target != HalfScreen && c.image != HalfScreen && c.image > 0 && w < 200 && h < 200) {
-                    picture[0] = std::min({picture[0], c.x[0] / 2, c.x[2] / 2});
-                    picture[1] = std::min({picture[1], c.y[0] / 2, c.y[2] / 2});
-                    picture[2] = std::max({picture[2], c.x[0] / 2, c.x[2] / 2});
-                    picture[3] = std::max({picture[3], c.y[0] / 2, c.y[2] / 2});
-                }
+                const float w = c.x[2] - c.x[0], h = c.y[2] - c.y[0];
+                if (c.target == HalfScreen || c.image == HalfScreen || c.image <= 0 || w > 200 || h > 200) continue;
+                const PixelImage picture = ReadPixels(c.image, false);
+                for (int y = 0; y < picture.height; ++y)
+                    for (int x = 0; x < picture.width; ++x) {
+                        if (picture.At(x, y).a == 0) continue;
+                        const float sx = (c.x[0] + w * float(x) / float(picture.width)) / 2;
+                        const float sy = (c.y[0] + h * float(y) / float(picture.height)) / 2;
+                        const float ex = sx + w / float(picture.width) / 2, ey = sy + h / float(picture.height) / 2;
+                        opaque[0] = std::min(opaque[0], sx), opaque[1] = std::min(opaque[1], sy);
+                        opaque[2] = std::max(opaque[2], ex), opaque[3] = std::max(opaque[3], ey);
+                    }
             }
         }
-        if (mode == TextInputNickname) KeepScreenshotIfAsked("name_entry");
+        KeepScreenshotIfAsked(mode == TextInputNickname ? "name_entry" : "player_name_entry");
         ASSERT_GE(box[0], 0.0f);
-        ASSERT_LT(picture[0], picture[2]) << "no picture beside the box";
+        ASSERT_LT(opaque[0], opaque[2]) << "no picture beside the box";
+        EXPECT_LE(opaque[2], 120.0f) << "the picture reaches the caption, which begins at x 120";
+        EXPECT_LE(opaque[3], 178.0f) << "the picture reaches the field's line at y 178";
         const PixelImage image = ReadPixels(TextInputScreen.inputBox, false);
-        int covered = 0;
-        for (int y = int(picture[1]); y < int(picture[3]); ++y)
-            for (int x = int(picture[0]); x < int(picture[2]); ++x) {
-                const int bx = x - int(box[0]), by = y - int(box[1]);
-                if (bx < 0 || by < 0 || bx >= image.width || by >= image.height) continue;
-                ++covered;
-                EXPECT_EQ(image.At(bx, by).a, 0) << "the picture covers the box at (" << x << ", " << y << ")";
-            }
-        EXPECT_GT(covered, 0) << "the picture stands in the box's cut corner";
         // The typed line, 19 pixels high from (80, 178), and the box's
         // lowest opaque row under its first letter.
         int bottom = -1;
