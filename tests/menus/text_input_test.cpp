@@ -211,16 +211,22 @@ TEST_F(TextInputFlows, ANicknameIsLeftForTheCallerWithTheSpeciesInTheCaption) {
     EXPECT_STREQ(Progress.playerName, "Me");  // only mode 0 stores the name
 }
 
+// The demo's shared pictures and the player's walking chips, queued for one
+// test and forgotten after it (they die with the kit).
+struct PlayerChipsQueued {
+    PlayerChipsQueued() {
+        LoadSharedPictures();
+        CustomPlayerImages = 0;
+        QueuePlayerChipImages();
+    }
+    ~PlayerChipsQueued() { PlayerImages = {}; }
+};
+
 // The picture beside the box: the player's walking chip scaled 3 in mode 0,
 // the doll's icon scaled 2 and bobbing 8 pixels every 8 frames in mode 1,
 // each with its top-left corner at its place on the 960 x 720 screen.
 TEST_F(TextInputFlows, ThePictureIsDrawnScaledFromItsTopLeftCorner) {
-    struct ForgetPlayerChips {
-        ~ForgetPlayerChips() { PlayerImages = {}; }  // they die with the kit
-    } forget;
-    LoadSharedPictures();
-    CustomPlayerImages = 0;
-    QueuePlayerChipImages();
+    const PlayerChipsQueued chips;
     ASSERT_GT(FramesUntil([] { return CountPendingLoads() == 0; }, 600), 0);
     PuppetRecord doll{};
     DecodePartyPuppet(0, &doll);
@@ -267,12 +273,7 @@ TEST_F(TextInputFlows, ThePictureIsDrawnScaledFromItsTopLeftCorner) {
 // the picture at its corner (the player or the doll) keeps clear of the
 // caption and of the field.
 TEST_F(TextInputTypingTest, TheFieldLiesInsideTheBoxAndThePictureKeepsClearOfTheText) {
-    struct ForgetPlayerChips {
-        ~ForgetPlayerChips() { PlayerImages = {}; }  // they die with the kit
-    } forget;
-    LoadSharedPictures();
-    CustomPlayerImages = 0;
-    QueuePlayerChipImages();
+    const PlayerChipsQueued chips;
     ASSERT_GT(FramesUntil([] { return CountPendingLoads() == 0; }, 600), 0);
     PuppetRecord doll{};
     DecodePartyPuppet(0, &doll);
