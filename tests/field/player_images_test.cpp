@@ -58,6 +58,9 @@ protected:
         ASSERT_TRUE(StartKitForTest(options));
         std::fill(std::begin(StandCheckTable), std::end(StandCheckTable), 0);
         CustomPlayerImages = 0;
+        // Only the pictures a test flags are queued (an earlier test may
+        // have read the demo's flags).
+        std::fill(std::begin(ObjectPictureFlags), std::end(ObjectPictureFlags), 0);
         // Handles of earlier tests' kits mean nothing now.
         for (auto& image : ObjectImages) std::fill(std::begin(image), std::end(image), 0);
         std::fill(std::begin(ObjectImage990), std::end(ObjectImage990), 0);

@@ -15,6 +15,7 @@
 
 #include "battle/battle_phase.h"
 #include "battle/command_packet.h"
+#include "battle_net/network_session.h"
 #include "battle_scene/command_menu.h"
 #include "data/progress.h"
 #include "data/save_file.h"
@@ -88,6 +89,9 @@ protected:
         std::memset(ObjectImage990, 0, sizeof ObjectImage990);
         std::memset(ObjectImage991, 0, sizeof ObjectImage991);
         std::memset(PlayerObjectImages, 0, sizeof PlayerObjectImages);
+        // The network session as the program starts it: the address page
+        // opens with the last address typed in this process.
+        NetworkSession = NetworkSessionRecord{};
         CurrentScene = BootResetScene;
     }
     void TearDown() override {
