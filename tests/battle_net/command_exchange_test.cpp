@@ -54,8 +54,10 @@ protected:
 
     void SetUp() override {
         BattleSceneTest::SetUp();
+        Progress.netSaveReplays = 0;  // a test records a replay only where it opens one itself
         uint16_t species = 2;
         for (BattlePartyRecord* r : {&BattlePartyRecords.ownPicked, &BattlePartyRecords.peerPicked}) {
+            *r = BattlePartyRecord{};  // nothing of an earlier test's session fields
             InitBattlePartyRecord(*r);
             ClearBattlePartyRecord(*r);
             std::strcpy(r->gameId, kBattleGameId);
