@@ -37,10 +37,9 @@ T FromBytes(const std::vector<uint8_t>& bytes) {
 
 TEST(BattleRecords, TheEmptyPuppetsBytesDecodeToTheClearedRecord) {
     ASSERT_EQ(kEmptyPuppetBytes.size(), sizeof(StoredPuppet));
-    PuppetRecord cleared;
-    std::memset(&cleared, 0, sizeof cleared);
+    PuppetRecord cleared{};
     cleared.levelUpCount = 1;
-    PuppetRecord decoded;
+    PuppetRecord decoded{};
     DecodePuppetRecord(reinterpret_cast<const StoredPuppet*>(kEmptyPuppetBytes.data()), &decoded);
     EXPECT_EQ(Bytes(decoded), Bytes(cleared));
 }
@@ -73,8 +72,7 @@ TEST(BattleRecords, TheTurnWordAndTheResultMessage) {
 }
 
 TEST(BattleRecords, APartyRecordKeepsEachFieldAtItsOffset) {
-    BattlePartyRecord r;
-    std::memset(&r, 0, sizeof r);
+    BattlePartyRecord r{};
     r.title = 0x11223344;
     std::strcpy(r.name, "Aki");
     std::memset(&r.puppets[5], 0xAB, sizeof(StoredPuppet));
