@@ -246,6 +246,8 @@ bool EFirst(Eval& v, uint16_t r) {
         state.turnSecond = o.second;
         v.E.turnOrderIndex = o.eIndex;
         v.P.turnOrderIndex = o.pIndex;
+        GetBattler(v.me).turnOrderIndex = o.eIndex;
+        GetBattler(v.foe).turnOrderIndex = o.pIndex;
         v.order = known.order;
         return known.eFirst;
     }
@@ -254,6 +256,10 @@ bool EFirst(Eval& v, uint16_t r) {
     } else {
         DecideTurnOrder(&v.E, &v.P, &GetBattleSide(0), &GetBattleSide(1), pr, px, false);
     }
+    // The order decided is the battle's order from here on, as the
+    // turn-order results are shared: the live battlers take it as well.
+    GetBattler(v.me).turnOrderIndex = v.E.turnOrderIndex;
+    GetBattler(v.foe).turnOrderIndex = v.P.turnOrderIndex;
     const bool eFirst = v.E.turnOrderIndex == 0;
     const TurnOrder decided = {state.turnFirst, state.turnSecond, v.E.turnOrderIndex, v.P.turnOrderIndex};
     int order = 0;
@@ -586,11 +592,11 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
 
 void RunStrategy(AiChoice choice, int me, bool strategyB) {
     BattleState& state = GetBattleState();
-    // The scoring decides orders on copies; the live order stays as it was.
-    BattleSide* savedFirst = state.turnFirst;
-    BattleSide* savedSecond = state.turnSecond;
-    const int32_t savedIndex0 = GetBattler(0).turnOrderIndex, savedIndex1 = GetBattler(1).turnOrderIndex;
-
+    // Every order the scoring decides is the battle's turn order when it is
+    // decided (turnFirst, turnSecond and both battlers' turnOrderIndex): the
+    // command phase decides the turn's order afresh, and the skill phases
+    // after a replacement chosen in the middle of a turn go on in the order
+    // the scoring left.
     Eval v;
     v.me = me == 0 ? 0 : 1;
     v.foe = 1 - v.me;
@@ -673,11 +679,6 @@ void RunStrategy(AiChoice choice, int me, bool strategyB) {
         }
         state.aiRanking[j] = code;
     }
-
-    state.turnFirst = savedFirst;
-    state.turnSecond = savedSecond;
-    GetBattler(0).turnOrderIndex = savedIndex0;
-    GetBattler(1).turnOrderIndex = savedIndex1;
 }
 
 void TakeSkill(int side, int slot) {

@@ -6,6 +6,7 @@
 #include "battle/command_packet.h"
 #include "battle/ailments.h"
 #include "data/ability_ids.h"
+#include "battle/battle_runner.h"
 #include "battle/opponent_ai.h"
 #include "battle/skill_exec.h"
 #include "battle/turn_order.h"
@@ -161,15 +162,16 @@ TEST(OpponentAI, AnAilmentSkillScoresMovingFirstByStrategy) {
     ResetSkillRuleHooks();
 }
 
-TEST(OpponentAI, ScoringLeavesTheLiveTurnOrderAlone) {
-    // Side 1's puppets are all faster: the AI's own comparisons put side 1 first.
+TEST(OpponentAI, ScoringLeavesTheTurnOrderItDecidedLast) {
+    // Side 1's puppets are all faster: the AI's own comparisons put side 1
+    // first, over the live order that had side 0 first by priority.
     HeadlessBattle battle({{kPlainSpecies, 40}}, {{kPlainSpecies, 60}, {kPlainSpecies, 60}}, 7, BattleOperator);
     battle.SendOutFirst();
-    DecideTurnOrder(nullptr, nullptr, nullptr, nullptr, 1, 0, false);  // the live order: side 0 by priority
+    DecideTurnOrder(nullptr, nullptr, nullptr, nullptr, 1, 0, false);
     ChooseEnemyCommandB(AiChoosingCommand);
-    EXPECT_EQ(GetBattleState().turnFirst, &GetBattleSide(0));
-    EXPECT_EQ(GetBattler(0).turnOrderIndex, 0);
-    EXPECT_EQ(GetBattler(1).turnOrderIndex, 1);
+    EXPECT_EQ(GetBattleState().turnFirst, &GetBattleSide(1));
+    EXPECT_EQ(GetBattler(0).turnOrderIndex, 1);
+    EXPECT_EQ(GetBattler(1).turnOrderIndex, 0);
 }
 
 TEST(OpponentAI, IncomingDamageIsEstimatedInTheOrderOfTheSkillScored) {
@@ -191,8 +193,8 @@ TEST(OpponentAI, IncomingDamageIsEstimatedInTheOrderOfTheSkillScored) {
     // Beta's skill: moving second, 60 power against the same puppet, and the
     // damage it takes below half its HP: no bonus for moving first.
     EXPECT_EQ(ev.skillScore[0], 5);
-    // The live order is left as it was.
-    EXPECT_EQ(beta.turnOrderIndex, 0);
+    // The live order is the one decided last: Beta second.
+    EXPECT_EQ(beta.turnOrderIndex, 1);
 }
 
 TEST(OpponentAI, TwoSkillsOfOnePuppetInDifferentOrdersAreEachScoredWithTheDamageOfTheirOwnOrder) {
@@ -564,4 +566,55 @@ TEST(OpponentAI, TheVoidTypeMarkAPassLeavesOnThePlayerCarriesIntoTheNextPass) {
     const int marked = GetBattleState().aiEval[0].incomingDamage;
     EXPECT_EQ(unmarked, 66);
     EXPECT_EQ(marked, 85);  // 66 x 1.3
+}
+
+namespace {
+
+// A turn of an operator battle: Beta, faster, hits with a skill that brings
+// it back (a replacement is chosen in the middle of the turn) and Gamma,
+// slower than Alpha, comes out; Alpha then uses a skill that works only for
+// the doll acting first. Returns the turn's messages.
+struct MidTurnReplacement {
+    std::vector<std::string> messages;
+    BattleSide* first = nullptr;
+    int32_t index0 = -1, index1 = -1;
+};
+
+MidTurnReplacement PlayMidTurnReplacement() {
+    ScopedSkill mirage(101, 1, kCategoryStatus, kEffectMirage, 0);
+    ScopedSkill withdraw(102, 1, kCategoryFocus, kEffectHitAndWithdraw, 20);
+    RegisterSkillRules();
+    HeadlessBattle battle({{kPlainSpecies, 50, 0, "Alpha"}},
+                          {{kPlainSpecies, 60, 0, "Beta"}, {kPlainSpecies, 40, 0, "Gamma"}}, 7, BattleOperator);
+    UseFastHeadlessMessages(true);
+    GetBattleState().aiLevel = 0;
+    EXPECT_TRUE(battle.StepToPhase(BattlePhase::PhaseCommand, 20000));
+    Battler& alpha = GetBattler(0);
+    Battler& beta = GetBattler(1);
+    alpha.skills[0] = 101, beta.skills[0] = 102;
+    for (int k = 1; k < 4; ++k) alpha.skills[k] = beta.skills[k] = 0;
+    ClearHeadlessBattleLog();
+    MidTurnReplacement out;
+    EXPECT_TRUE(battle.StepToPhase(BattlePhase::PhaseEndOfTurn, 20000));
+    out.messages = battle.Messages();
+    out.first = GetBattleState().turnFirst;
+    out.index0 = GetBattler(0).turnOrderIndex;
+    out.index1 = GetBattler(1).turnOrderIndex;
+    ResetSkillRuleHooks();
+    return out;
+}
+
+}  // namespace
+
+TEST(OpponentAI, AReplacementChosenMidTurnLeavesTheOrderOfItsLastEvaluation) {
+    // The scoring's last order is Gamma's (slower than Alpha): Alpha acts
+    // first, and its skill works.
+    const MidTurnReplacement r = PlayMidTurnReplacement();
+    const std::vector<std::string> expected = {
+        "Enemy Beta used Skill102!", "The skill passed through the barrier!", "Enemy Beta has returned to\\nRival!",
+        "Rival sent out Gamma!",     "Alpha used Skill101!",                  "Alpha shrouded itself in a\\nmirage!"};
+    EXPECT_EQ(r.messages, expected);
+    EXPECT_EQ(r.first, &GetBattleSide(0));
+    EXPECT_EQ(r.index0, 0);
+    EXPECT_EQ(r.index1, 1);
 }
