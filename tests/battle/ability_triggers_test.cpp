@@ -32,6 +32,10 @@ struct TriggerCase {
     const char* lastMessage;                         // null: not checked; "": nothing said
 };
 
+// A failing row is named by what it shows (printed whole, the record's padding
+// would be read unwritten).
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.what; }
+
 class AbilityTriggerCases : public ::testing::TestWithParam<TriggerCase> {};
 
 TEST_P(AbilityTriggerCases, ActAsTheirRowSays) {
@@ -354,6 +358,10 @@ struct IncomingCase {
     int hpPercent;
     int expected;
 };
+
+// Rows print by what tells them apart (printed as raw bytes, the padding
+// would be read unwritten).
+void PrintTo(const IncomingCase& c, std::ostream* os) { *os << c.what; }
 
 class IncomingSkillCases : public ::testing::TestWithParam<IncomingCase> {};
 

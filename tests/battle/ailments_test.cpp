@@ -20,6 +20,10 @@ struct InflictCase {
     int expected;
 };
 
+// A failing row is named by what it shows (printed whole, the record's padding
+// would be read unwritten).
+void PrintTo(const InflictCase& c, std::ostream* os) { *os << c.what; }
+
 class CanInflictCases : public ::testing::TestWithParam<InflictCase> {};
 
 TEST_P(CanInflictCases, AnswersItsCode) {

@@ -39,6 +39,12 @@ struct FadeCase {
     int32_t endLevel;
 };
 
+// Rows print by what tells them apart (printed as raw bytes, the padding
+// would be read unwritten).
+void PrintTo(const FadeCase& c, std::ostream* os) {
+    *os << "direction " << int(c.direction) << " from " << c.startLevel;
+}
+
 class PhaseFadeCases : public ::testing::TestWithParam<FadeCase> {};
 
 TEST_P(PhaseFadeCases, FadesByItsStepAndPopsAtTheEnd) {

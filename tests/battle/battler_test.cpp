@@ -202,6 +202,12 @@ struct SuppressionCase {
     int canUse;
 };
 
+// Rows print by what tells them apart (printed as raw bytes, the padding
+// would be read unwritten).
+void PrintTo(const SuppressionCase& c, std::ostream* os) {
+    *os << "ability " << c.ability << " terrain " << int(c.terrain);
+}
+
 class HeldItemSuppression : public BattlerSetUp, public ::testing::WithParamInterface<SuppressionCase> {};
 
 TEST_P(HeldItemSuppression, SuppressedItemsCountAsNotHeldButAreStillThere) {
@@ -287,6 +293,8 @@ struct StatCase {
     uint8_t suppressed = 0;
     int expected = 0;
 };
+
+void PrintTo(const StatCase& c, std::ostream* os) { *os << c.what; }
 
 StatCase Case(const char* what, int stat, int expected) {
     StatCase c;

@@ -20,6 +20,10 @@ struct EndOfTurnCase {
     std::function<void(SentOutBattle&)> check;
 };
 
+// Rows print by what tells them apart (printed as raw bytes, the padding
+// would be read unwritten).
+void PrintTo(const EndOfTurnCase& c, std::ostream* os) { *os << c.name; }
+
 class EndOfTurnSteps : public ::testing::TestWithParam<EndOfTurnCase> {};
 
 TEST_P(EndOfTurnSteps, RunInTheirOrder) {

@@ -20,6 +20,8 @@ struct UsabilityCase {
     int expected;
 };
 
+void PrintTo(const UsabilityCase& c, std::ostream* os) { *os << c.what; }
+
 class UsabilityCases : public ::testing::TestWithParam<UsabilityCase> {};
 
 // Slots: 0 Strike, 1 Gust, 2 a Status skill, 3 a charging skill.
@@ -107,6 +109,10 @@ struct EffectiveCase {
     uint8_t expectedChanged;
 };
 
+// Rows print by what tells them apart (printed as raw bytes, the padding
+// would be read unwritten).
+void PrintTo(const EffectiveCase& c, std::ostream* os) { *os << c.what; }
+
 class EffectiveRecordCases : public ::testing::TestWithParam<EffectiveCase> {};
 
 TEST_P(EffectiveRecordCases, ChangeTypePowerPriorityAndChance) {
@@ -163,6 +169,8 @@ struct LeaveCase {
     uint16_t item;
     int expected;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.what; }
 
 class LeaveCases : public ::testing::TestWithParam<LeaveCase> {};
 

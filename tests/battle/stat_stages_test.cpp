@@ -31,6 +31,12 @@ struct StageCase {
     std::string message;  // "" = none
 };
 
+// Rows print by what tells them apart (printed as raw bytes, the padding
+// would be read unwritten).
+void PrintTo(const StageCase& c, std::ostream* os) {
+    *os << "side " << c.side << " stat " << c.stat << " from " << c.start << " by " << c.amount;
+}
+
 class StatStageChanges : public StatStages, public ::testing::WithParamInterface<StageCase> {};
 
 TEST_P(StatStageChanges, ChangeTheStageWithItsText) {

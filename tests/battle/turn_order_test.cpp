@@ -68,6 +68,10 @@ struct OrderCase {
     int expectedFirst;
 };
 
+// Rows print by what tells them apart (printed as raw bytes, the padding
+// would be read unwritten).
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.what; }
+
 class TurnOrderCases : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(TurnOrderCases, DecideByPriorityItemAbilityThenSpeedAndAlwaysDrawOnce) {

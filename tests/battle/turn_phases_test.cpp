@@ -24,6 +24,10 @@ struct EscapeCase {
     int chance;
 };
 
+// Rows print by what tells them apart (printed as raw bytes, the padding
+// would be read unwritten).
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "speeds " << c.s0 << "," << c.s1; }
+
 class EscapeChances : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(EscapeChances, FollowTheSpeedDifference) {
@@ -82,6 +86,10 @@ struct SealCase {
     bool holds340, inProgress;
     int chance;
 };
+
+void PrintTo(const SealCase& c, std::ostream* os) {
+    *os << "item " << c.item << " level " << c.level << " holds340 " << c.holds340 << " in progress " << c.inProgress;
+}
 
 class SealChances : public ::testing::TestWithParam<SealCase> {};
 
@@ -195,6 +203,11 @@ struct EndCase {
     int goesOn;
     uint8_t result;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << "type " << int(c.type) << " leaves " << int(c.leave0) << "," << int(c.leave1) << " wiped " << c.wiped0
+        << "," << c.wiped1 << " stamps " << c.stamp0 << "," << c.stamp1;
+}
 
 class BattleEnd : public ::testing::TestWithParam<EndCase> {};
 

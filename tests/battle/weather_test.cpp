@@ -63,6 +63,10 @@ struct TurnsCase {
     int32_t expected;
 };
 
+// Rows print by what tells them apart (printed as raw bytes, the padding
+// would be read unwritten).
+void PrintTo(const TurnsCase& c, std::ostream* os) { *os << c.what; }
+
 class AbilityWeatherTurns : public ::testing::TestWithParam<TurnsCase> {};
 
 TEST_P(AbilityWeatherTurns, FollowItemsAndAbility318) {

@@ -131,6 +131,10 @@ struct EscapeCase {
     bool escapesAtOnce;
 };
 
+// Rows print by what tells them apart (printed as raw bytes, the padding
+// would be read unwritten).
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "held item " << c.heldItem; }
+
 class RunningFromAFastDoll : public PlayThrough, public ::testing::WithParamInterface<EscapeCase> {};
 
 // A level-60 wild doll is far faster than the level-10 lead: running away
