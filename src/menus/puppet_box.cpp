@@ -690,7 +690,8 @@ void CommandMenuInput() {
     if (up > 0 && up % 12 == 1) {
         b.commandCursor = int8_t(WrapCursor(b.commandCursor, -1, count));
         PlaySoundEffect(SoundCursor);
-    } else if (down > 0 && down % 12 == 1) {
+    }
+    if (down > 0 && down % 12 == 1) {  // after up too: both move, each with its sound
         b.commandCursor = int8_t(WrapCursor(b.commandCursor, 1, count));
         PlaySoundEffect(SoundCursor);
     }

@@ -507,7 +507,8 @@ TEST_F(PuppetBoxFlows, RefusalsPlayTheirSoundAndChangeNothing) {
 }
 
 // Buttons down together are read in turn: after a carry-mode toggle or a
-// refusal, confirm and cancel still act, each with its sound.
+// refusal, confirm and cancel still act, each with its sound, and up and
+// down in the command menu both move.
 TEST_F(PuppetBoxFlows, AToggleOrARefusalLeavesTheFramesOtherButtonsTheirTurn) {
     struct Case {
         const char* name;
@@ -529,6 +530,9 @@ TEST_F(PuppetBoxFlows, AToggleOrARefusalLeavesTheFramesOtherButtonsTheirTurn) {
          BoxCarryItems, FieldScene},
         {"party row: button 7 refused, then cancel", {ButtonUp, ButtonUp, ButtonRight, ButtonRight, ButtonRight},
          {ButtonC, ButtonCancel}, {5, 4}, BoxFadeOut, BoxCarryDolls, FieldScene},
+        // Up and down in the command menu both move: back on the first command.
+        {"command menu: up and down", {ButtonConfirm}, {ButtonUp, ButtonDown}, {2, 2}, BoxCommandMenu, BoxCarryDolls,
+         FieldScene},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -541,6 +545,7 @@ TEST_F(PuppetBoxFlows, AToggleOrARefusalLeavesTheFramesOtherButtonsTheirTurn) {
         EXPECT_EQ(PuppetBox.carryMode, c.carryMode);
         EXPECT_EQ(PuppetBox.nextScene, c.nextScene);
         EXPECT_EQ(PuppetBox.carrying, 0);
+        EXPECT_EQ(PuppetBox.commandCursor, 0);
         EXPECT_TRUE(before == Snapshot());
         TearDown();
     }
