@@ -1,6 +1,7 @@
 #include "menus/menu_screen.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "framework/scenes.h"
 #include "framework/sound.h"
@@ -38,13 +39,14 @@ int WrapCursor(int cursor, int delta, int count) {
 }
 
 bool StepWrappingList(int8_t& cursor, int count) {
-    int delta = 0;
-    if (MenuCursorRepeat(ButtonUp)) delta = -1;
-    else if (MenuCursorRepeat(ButtonDown)) delta = 1;
-    if (delta == 0) return false;
-    cursor = int8_t(WrapCursor(cursor, delta, count));
-    PlaySoundEffect(SoundCursor);
-    return true;
+    bool moved = false;
+    for (const auto& [button, delta] : {std::pair{ButtonUp, -1}, std::pair{ButtonDown, 1}}) {
+        if (!MenuCursorRepeat(button)) continue;
+        cursor = int8_t(WrapCursor(cursor, delta, count));
+        PlaySoundEffect(SoundCursor);
+        moved = true;
+    }
+    return moved;
 }
 
 bool ApproachRow(float& value, float target, float step) {

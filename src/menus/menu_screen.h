@@ -53,8 +53,8 @@ inline bool MenuPress(Button button) { return ButtonPressed(button); }
 // A cursor over `count` rows moved by `delta` with wrap-around; a count
 // below 1 leaves 0.
 int WrapCursor(int cursor, int delta, int count);
-// Up and down (pressed or repeating) move a wrapping cursor with the cursor
-// sound; answers true when it moved.
+// Up and down (pressed or repeating) each move a wrapping cursor with the
+// cursor sound, up first; answers true when either moved.
 bool StepWrappingList(int8_t& cursor, int count);
 // The row slide: a value less than `step` from its target takes the target,
 // else it moves by `step` toward it. Answers true once at the target.

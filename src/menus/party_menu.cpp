@@ -159,18 +159,22 @@ void CloseAllOnRequest() {
     }
 }
 
+// A frame that moves the focus between the list and the Return button ends
+// there: the keys after it would otherwise act on a place the player has not
+// yet seen chosen. Confirm and cancel together take confirm's way alone, so
+// the menu never fades out with a window it has just opened.
 void PartyListInput() {
     if (m.cancellable) {
-        if (!m.returnFocus && MenuPress(ButtonRight)) {
+        const uint8_t focus = m.returnFocus;
+        if (MenuPress(ButtonRight)) {
             m.returnFocus = 1;
             PlaySoundEffect(SoundCursor);
-            return;
         }
-        if (m.returnFocus && MenuPress(ButtonLeft)) {
+        if (MenuPress(ButtonLeft)) {
             m.returnFocus = 0;
             PlaySoundEffect(SoundCursor);
-            return;
         }
+        if (m.returnFocus != focus) return;
     }
     if (m.returnFocus) {
         if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
@@ -208,15 +212,18 @@ void PartyListInput() {
                 LeaveMenuTo(m.life, ReinforceScene);
                 OpenReinforceScreen(ReinforceSkillCardUse);
                 PlaySoundEffect(SoundConfirm);
-            } else {
-                PlaySoundEffect(SoundRefusal);
+                return;
             }
-            return;
+            PlaySoundEffect(SoundRefusal);  // a refusal changes nothing: cancel may still close
+            acted = false;
+            break;
         default: return;
         }
-        m.subMode = PartySubCommands;
-        PlaySoundEffect(SoundConfirm);
-        return;
+        if (acted) {
+            m.subMode = PartySubCommands;
+            PlaySoundEffect(SoundConfirm);
+            return;
+        }
     }
     if (m.cancellable && MenuPress(ButtonCancel)) {
         CloseWithoutChoice(m.returnScene);
@@ -228,8 +235,11 @@ void PartyListInput() {
 
 // --- Command window ------------------------------------------------------------------------
 
+// A move and confirm together act on the command moved to; cancel and
+// confirm together only go back to the list (a command confirmed from the
+// list would start a flow that ends in the list instead of this window).
 void PartyCommandInput() {
-    if (StepWrappingList(m.commandCursor, m.commandCount)) return;
+    StepWrappingList(m.commandCursor, m.commandCount);
     if (MenuPress(ButtonCancel)) {
         m.subMode = PartySubList;
         PlaySoundEffect(SoundCancel);
@@ -290,7 +300,8 @@ void SwapRows() {
             m.timer = 0;
             m.swapStep = PartySwapLifting;
             PlaySoundEffect(SoundConfirm);
-        } else if (MenuPress(ButtonCancel)) {
+        }
+        if (MenuPress(ButtonCancel)) {  // after a confirm too: the swap is called off
             m.timer = 60;
             m.swapStep = PartySwapEnding;
             PlaySoundEffect(SoundCancel);
@@ -431,7 +442,9 @@ void PartyItemCommandInput() {
         }
         return;
     }
-    if (StepWrappingList(m.commandCursor, m.commandCount)) return;
+    // A move and confirm together act on the command moved to; cancel wins
+    // over confirm, so a bag opened for Give is never left behind.
+    StepWrappingList(m.commandCursor, m.commandCount);
     const bool confirm = MenuPress(ButtonConfirm);
     const uint8_t command = CurrentPartyCommand();
     if (MenuPress(ButtonCancel) || (confirm && command == CommandReturn)) {

@@ -85,6 +85,9 @@ PickGridAction PickGridInput(PickGridRecord& g, const StoredPuppet puppets[6]) {
     // Taken from the picks the frame starts with: the OK button shows from the
     // frame after the pick that allows it, and goes the frame after a removal.
     g.canConfirm = g.picked > 2 ? 1 : 0;
+    // On the OK button one key acts per frame: a key that leaves the button
+    // is not read again by the grid, and cancel with confirm never starts the
+    // exchange a pick short.
     if (g.onOk) {
         if (MenuCursorRepeat(ButtonDown)) {
             g.onOk = 0;
@@ -107,23 +110,35 @@ PickGridAction PickGridInput(PickGridRecord& g, const StoredPuppet puppets[6]) {
         }
         return PickGridNone;
     }
-    const int c = g.cursor;
+    // In the grid every key of the frame has its turn: the moves, then the
+    // picks. Once one of them has put the cursor on the OK button, the later
+    // moves, and the later picks, are left for another frame: they would act
+    // on a slot the cursor no longer shows. The first action after a move
+    // onto the OK button still takes the slot the cursor left.
     if (MenuCursorRepeat(ButtonDown)) {
+        const int c = g.cursor;
         const int below = (c + 2) % 6;
         if ((!Empty(puppets, below) && c + 2 < 6) || !g.canConfirm) g.cursor = SkipEmpty(puppets, c, 2, 3);
         else g.onOk = 1;
         PlaySoundEffect(SoundCursor);
-    } else if (MenuCursorRepeat(ButtonUp)) {
+    }
+    if (!g.onOk && MenuCursorRepeat(ButtonUp)) {
+        const int c = g.cursor;
         if (c < 2 && g.picked > 2) g.onOk = 1;
         else g.cursor = SkipEmpty(puppets, c, 4, 3);
         PlaySoundEffect(SoundCursor);
-    } else if (MenuCursorRepeat(ButtonLeft) || MenuCursorRepeat(ButtonRight)) {
+    }
+    if (!g.onOk && (MenuCursorRepeat(ButtonLeft) || MenuCursorRepeat(ButtonRight))) {
+        const int c = g.cursor;
         const int other = c % 2 == 0 ? c + 1 : c - 1;
         if (!Empty(puppets, other)) g.cursor = other;
         else g.cursor = SkipEmpty(puppets, other, 2, 2) == other ? c : SkipEmpty(puppets, other, 2, 2);
         PlaySoundEffect(SoundCursor);
     }
+    const bool inGrid = !g.onOk;  // the actions start in the grid
+    bool acted = false;           // an earlier action of this frame
     if (MenuPress(ButtonConfirm)) {
+        acted = true;
         const int position = PickPositionOf(g, g.cursor);
         if (position >= 0) {
             RemovePosition(g, position);
@@ -135,14 +150,18 @@ PickGridAction PickGridInput(PickGridRecord& g, const StoredPuppet puppets[6]) {
         } else {
             PlaySoundEffect(SoundRefusal);
         }
-    } else if (MenuPress(ButtonCancel)) {
+    }
+    const auto turn = [&] { return !acted || (inGrid && !g.onOk); };
+    if (turn() && MenuPress(ButtonCancel)) {
+        acted = true;
         if (g.picked > 0) {
             RemovePosition(g, g.picked - 1);
             PlaySoundEffect(SoundCancel);
         } else {
             PlaySoundEffect(SoundRefusal);
         }
-    } else if (MenuPress(ButtonMenu)) {
+    }
+    if (turn() && MenuPress(ButtonMenu)) {
         PlaySoundEffect(SoundConfirm);
         return PickGridStatus;
     }

@@ -477,14 +477,30 @@ void OpenCommandMenu() {
     PlaySoundEffect(SoundConfirm);
 }
 
+// The buttons of an area are read in turn. A rule that changes only the carry
+// mode, or refuses and changes nothing, leaves the later ones their turn;
+// button 7 after a toggle waits (which mode it would pick up in is open),
+// and so does every move after any button (the move would start the next
+// state from a place that button chose). A rule that moves on to another
+// state ends the frame's input.
 void PartyRowInput() {
     if (!b.carrying) {
-        if (ModeToggle()) ToggleCarryMode();
-        else if (MenuPress(ButtonConfirm) && b.partySpecies[b.partyCursor] != 0) OpenCommandMenu();
-        else if (MenuPress(ButtonC)) {
-            if (!PickUp()) PlaySoundEffect(SoundRefusal);
-        } else if (MenuPress(ButtonCancel)) LeaveScreen();
-        else AreaMoves();
+        const bool toggled = ModeToggle();
+        if (toggled) ToggleCarryMode();
+        if (MenuPress(ButtonConfirm) && b.partySpecies[b.partyCursor] != 0) {
+            OpenCommandMenu();
+            return;
+        }
+        const bool pickUp = !toggled && MenuPress(ButtonC);
+        if (pickUp) {
+            if (PickUp()) return;
+            PlaySoundEffect(SoundRefusal);
+        }
+        if (MenuPress(ButtonCancel)) {
+            LeaveScreen();
+            return;
+        }
+        if (!toggled && !pickUp) AreaMoves();
         return;
     }
     if (MenuPress(ButtonConfirm) || MenuPress(ButtonC)) Drop();
@@ -502,9 +518,9 @@ static void FormatNamedBox(char* out, int size, const char* name, int box) {
 
 void BoxNameBarInput() {
     if (!b.carrying) {
-        if (ModeToggle()) {
-            ToggleCarryMode();
-        } else if (MenuPress(ButtonConfirm)) {
+        const bool toggled = ModeToggle();
+        if (toggled) ToggleCarryMode();
+        if (MenuPress(ButtonConfirm)) {
             // The rename starts from the selected box's name as the bar shows it.
             SelectedBox = b.shownBox;
             char name[40];
@@ -522,7 +538,7 @@ void BoxNameBarInput() {
             } else {
                 LeaveScreen();
             }
-        } else {
+        } else if (!toggled) {
             AreaMoves();
         }
         return;
@@ -539,10 +555,13 @@ void BoxGridInput() {
     const int index = GridIndex();
     const bool doll = b.boxSpecies[1][index] != 0;
     if (!b.carrying) {
-        if (ModeToggle() && !MarksSet()) {
-            ToggleCarryMode();
-        } else if (MenuPress(ButtonC)) {
+        const bool toggled = ModeToggle() && !MarksSet();
+        if (toggled) ToggleCarryMode();
+        bool acted = toggled;  // a button that leaves the frame's moves waiting
+        if (!toggled && MenuPress(ButtonC)) {
+            acted = true;
             if (doll && b.carryMode == BoxCarryDolls) {
+                // A mark changes what confirm and cancel do: they wait.
                 b.checkMarks[index] = b.checkMarks[index] ? 0 : 1;
                 if (b.checkMarks[index] && !b.multiSelect) {
                     b.multiSelect = 1;
@@ -550,24 +569,30 @@ void BoxGridInput() {
                 }
                 if (!MarksSet()) b.multiSelect = 0;
                 PlaySoundEffect(SoundCursor);
-            } else if (doll && b.carryMode == BoxCarryItems && PickUp()) {
-            } else {
-                PlaySoundEffect(SoundRefusal);
+                return;
             }
-        } else if (MenuPress(ButtonConfirm)) {
-            if (!doll) PlaySoundEffect(SoundRefusal);
-            else if (MarksSet()) PickUpGroup();
-            else OpenCommandMenu();
-        } else if (MenuPress(ButtonCancel)) {
+            if (doll && b.carryMode == BoxCarryItems && PickUp()) return;
+            PlaySoundEffect(SoundRefusal);
+        }
+        if (MenuPress(ButtonConfirm)) {
+            acted = true;
+            if (doll) {
+                if (MarksSet()) PickUpGroup();
+                else OpenCommandMenu();
+                return;
+            }
+            PlaySoundEffect(SoundRefusal);
+        }
+        if (MenuPress(ButtonCancel)) {
             if (b.multiSelect) {
                 ClearMarks();
                 PlaySoundEffect(SoundCancel);
             } else {
                 LeaveScreen();
             }
-        } else {
-            AreaMoves();
+            return;
         }
+        if (!acted) AreaMoves();
         return;
     }
     if (b.multiSelect) {
@@ -665,7 +690,8 @@ void CommandMenuInput() {
     if (up > 0 && up % 12 == 1) {
         b.commandCursor = int8_t(WrapCursor(b.commandCursor, -1, count));
         PlaySoundEffect(SoundCursor);
-    } else if (down > 0 && down % 12 == 1) {
+    }
+    if (down > 0 && down % 12 == 1) {  // after up too: both move, each with its sound
         b.commandCursor = int8_t(WrapCursor(b.commandCursor, 1, count));
         PlaySoundEffect(SoundCursor);
     }

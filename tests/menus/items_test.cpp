@@ -18,7 +18,9 @@
 #include "data/tables.h"
 #include "field/map_files.h"
 #include "field/player_move.h"
+#include "framework/load_queue.h"
 #include "framework/scenes.h"
+#include "framework/sound.h"
 #include "menu_fixture.h"
 #include "menus/items.h"
 #include "menus/party_menu.h"
@@ -682,6 +684,484 @@ TEST_F(ItemScreen, KeysDownTogetherEachTakeTheirTurn) {
     EXPECT_EQ(together({ButtonCancel, ButtonSpace}), (std::vector<int>{4, 4}));
     EXPECT_EQ(RunUntilLeft(), FieldScene);
     EXPECT_EQ(CloseAllMenusFlag, 1);
+}
+
+// --- A model of the screen's steps, written from its rules ---------------------------------
+
+// The bag's screen as its rules say, on a progress record of its own. Kept
+// as the code keeps them (the mendings the report names): a reset closes a
+// window left open by a screen it led to; a pocket that shrank scrolls its
+// list to the cursor's row; LSHIFT, C and confirm act one per frame; the buy
+// window starts its wait at 0; a No brings the quantity window's title back.
+struct ItemScreenModel {
+    ProgressRecord* bag = nullptr;  // the model's own record, swapped in while it steps
+    uint8_t state = 0, mode = 0, pocket = 0, sortQuestion = 0, window = 0, quantityShown = 0, closeAll = 0;
+    SceneId returnScene{}, exitScene{};
+    int32_t alpha = 0, count[7] = {}, cursor[7] = {}, scroll[7] = {};
+    uint8_t enabled[7] = {}, commands[10] = {};
+    uint16_t moving = 0, selected = 0, usedItem = 0, picked = 0;
+    int32_t commandCount = 0, commandCursor = 0, useStep = 0, throwStep = 0, sellStep = 0, buyStep = 0;
+    int32_t quantity = 0, buyMaximum = 0, wait = 0, upTimer = 0, downTimer = 0;
+    uint8_t shopFlags[1024] = {};
+    std::vector<uint16_t> shop;
+    std::vector<int> sounds;
+
+    const ItemTable& T() const { return GetItemTable(); }
+    static bool Pressed(Button b) { return GetButtonCount(b) == 1; }
+    static bool Repeat8(Button b) {
+        const int32_t n = GetButtonCount(b);
+        return n == 1 || (n > 16 && n % 8 == 1);
+    }
+    static bool Repeat16(Button b) {
+        const int32_t n = GetButtonCount(b);
+        return n > 0 && n % 16 == 1;
+    }
+    int Entries(int p) const {
+        int n = 0;
+        while (PocketStart[p] + n < PocketEnd[p] && Progress.itemOrder[PocketStart[p] + n] != 0) ++n;
+        return n;
+    }
+    uint16_t Entry(int index) const {
+        if (mode == 4) return index < int(shop.size()) ? shop[size_t(index)] : 0;
+        return PocketStart[pocket] + index < PocketEnd[pocket] ? Progress.itemOrder[PocketStart[pocket] + index] : 0;
+    }
+    void Commands(std::initializer_list<uint8_t> ids) {
+        std::memset(commands, 0, sizeof commands);
+        int i = 10 - int(ids.size());
+        for (uint8_t id : ids) commands[i++] = id;
+        commandCount = int(ids.size());
+        commandCursor = 0;
+    }
+    uint8_t Command() const { return commands[10 - commandCount + commandCursor]; }
+    void Close() { selected = 0, window = 0, quantityShown = 0, commandCount = 0; }
+    void Leave(SceneId to) { exitScene = to, state = 4; }
+    void Step(int dir) {
+        int p = pocket;
+        for (int i = 0; i < 7; ++i)
+            if (enabled[p = (p + dir + 7) % 7]) break;
+        pocket = uint8_t(p);
+    }
+    void RebuildShop() {
+        shop.clear();
+        for (int id = 0; id < 1024; ++id)
+            if (shopFlags[id]) shop.push_back(uint16_t(id));
+        count[0] = int(shop.size());
+    }
+    void Open(SceneId back, uint8_t m, const std::vector<uint32_t>& onSale) {
+        state = 0, mode = m, returnScene = back, selected = 0, window = 0;
+        if (m != 4) return;
+        std::memset(shopFlags, 0, sizeof shopFlags);
+        for (uint32_t id : onSale) {
+            if (id >= 1024) continue;
+            const uint8_t p = T().pocket[id];
+            if (p == 6 || p >= 7 || (p == 4 && Progress.itemCounts[id] > 0)) continue;
+            shopFlags[id] = 1;
+        }
+    }
+    void Reset() {
+        sortQuestion = 0;
+        SortItemPocket(4);
+        alpha = 255, moving = 0, upTimer = downTimer = 255;
+        Close();
+        for (int p = 0; p < 7; ++p) {
+            count[p] = Entries(p);
+            cursor[p] = std::clamp(cursor[p], 0, count[p]);
+            if (scroll[p] > cursor[p]) scroll[p] = cursor[p] - cursor[p] % 2;
+            enabled[p] = mode == 0;
+        }
+        if (mode == 1) enabled[2] = enabled[3] = 1;
+        if (mode == 2) enabled[1] = enabled[5] = 1;
+        if (mode == 3) enabled[0] = enabled[1] = enabled[2] = enabled[5] = 1;
+        if (mode == 4) RebuildShop(), cursor[0] = scroll[0] = 0, enabled[0] = 1;
+        if (mode == 5 || mode == 6) enabled[0] = 1;
+        for (int i = 0; i < 7 && !enabled[pocket]; ++i) pocket = uint8_t((pocket + 1) % 7);
+    }
+    void Quantity(int32_t maximum) {
+        bool moved = false;
+        if (Repeat8(ButtonDown)) quantity = quantity == 1 ? maximum : quantity - 1, moved = true;
+        if (Repeat8(ButtonUp)) quantity = quantity >= maximum ? 1 : quantity + 1, moved = true;
+        if (Repeat16(ButtonRight)) quantity = quantity >= maximum ? 1 : std::min(quantity + 10, maximum), moved = true;
+        if (Repeat16(ButtonLeft)) quantity = quantity == 1 ? maximum : std::max(quantity - 10, 1), moved = true;
+        if (moved) sounds.push_back(2);
+    }
+    // The yes/no of throw away, sell and the sort question: 1 yes, 0 no or
+    // cancel, -1 none yet.
+    int YesNo() {
+        if (Repeat8(ButtonUp) || Repeat8(ButtonDown)) commandCursor = 1 - commandCursor, sounds.push_back(2);
+        if (Pressed(ButtonConfirm)) {
+            const bool yes = Command() == ItemCommandYes;
+            sounds.push_back(yes ? 3 : 4);
+            return yes ? 1 : 0;
+        }
+        if (Pressed(ButtonCancel)) return sounds.push_back(4), 0;
+        return -1;
+    }
+    void List() {
+        usedItem = 0;
+        if (moving == 0) {
+            if (Repeat16(ButtonPageUp)) Step(-1), sounds.push_back(2);
+            if (Repeat16(ButtonPageDown)) Step(1), sounds.push_back(2);
+        }
+        if (mode != 4) count[pocket] = Entries(pocket);
+        const bool pockets = mode != 4 && moving == 0;
+        bool moved = false;
+        if (Repeat8(ButtonRight)) {
+            if (cursor[pocket] % 2 == 0 && cursor[pocket] != count[pocket]) ++cursor[pocket];
+            else if (pockets) Step(1);
+            moved = true;
+        }
+        if (Repeat8(ButtonLeft)) {
+            if (cursor[pocket] % 2 == 1) --cursor[pocket];
+            else if (pockets) Step(-1);
+            moved = true;
+        }
+        if (Repeat8(ButtonDown)) {
+            cursor[pocket] += 2;
+            if (cursor[pocket] > count[pocket]) cursor[pocket] %= 2;
+            moved = true;
+        }
+        if (Repeat8(ButtonUp)) {
+            const int column = cursor[pocket] % 2;
+            cursor[pocket] -= 2;
+            if (cursor[pocket] < 0) {
+                int c = count[pocket];
+                if (c % 2 != column) --c;
+                cursor[pocket] = std::max(c, 0);
+            }
+            moved = true;
+        }
+        if (moved) sounds.push_back(2);
+        int& c = cursor[pocket];
+        const int odd = c % 2, k = pocket == 4 ? 2 : 0;
+        if (c >= scroll[pocket] - k + 8) scroll[pocket] = c + k - odd - 6, downTimer = 0;
+        if (c < scroll[pocket]) scroll[pocket] = c - odd, upTimer = 0;
+        const uint16_t position = uint16_t(PocketStart[pocket] + c);
+        if (moving != 0) {
+            if (Pressed(ButtonConfirm) || Pressed(ButtonC)) {
+                MoveItemInPocket(position, moving);
+                if (moving < position) --c;
+                moving = 0;
+                sounds.push_back(3);
+            } else if (Pressed(ButtonCancel)) {
+                moving = 0;
+                sounds.push_back(4);
+            }
+            return;
+        }
+        if (mode == 0 && pocket != 4 && Pressed(ButtonShift)) {
+            sortQuestion = 1, window = 11, quantityShown = 0;
+            Commands({ItemCommandYes, ItemCommandNo});
+            sounds.push_back(3);
+            return;
+        }
+        if (mode == 0 && Pressed(ButtonC)) {
+            if (pocket == 4) {
+                sounds.push_back(5);
+            } else if (Entry(c) != 0) {
+                moving = position;
+                CompactItemPocket(pocket);
+                sounds.push_back(3);
+            }
+            return;
+        }
+        if (Pressed(ButtonConfirm)) {
+            const uint16_t item = Entry(c);
+            if (item == 0) return Leave(returnScene), sounds.push_back(3);
+            selected = item;
+            if (mode == 0) {
+                std::vector<uint8_t> ids;
+                if (T().flagC[item]) ids.push_back(ItemCommandUse);
+                if (T().flagD[item]) ids.push_back(ItemCommandGive);
+                if (T().flagE[item]) ids.push_back(ItemCommandThrow);
+                ids.push_back(ItemCommandCancel);
+                std::memset(commands, 0, sizeof commands);
+                std::copy(ids.begin(), ids.end(), commands + 10 - ids.size());
+                commandCount = int(ids.size()), commandCursor = 0, window = 0;
+                sounds.push_back(3);
+            } else if (mode == 3) {
+                window = 8, sellStep = 0, sounds.push_back(3);
+            } else if (mode == 4) {
+                window = 9, buyStep = 0, sounds.push_back(3);
+            } else if (mode == 1) {
+                picked = item;
+                Leave(returnScene), sounds.push_back(3);
+            }
+            return;
+        }
+        if (Pressed(ButtonCancel)) Leave(returnScene), sounds.push_back(4);
+        if (mode == 0 && returnScene == FieldScene && (Pressed(ButtonSpace) || Pressed(ButtonMenu)))
+            closeAll = 1, Leave(FieldScene), sounds.push_back(4);
+    }
+    void CommandWindow() {
+        if (Progress.itemCounts[selected] == 0) return Close();
+        if (Repeat8(ButtonDown)) commandCursor = (commandCursor + 1) % commandCount, sounds.push_back(2);
+        if (Repeat8(ButtonUp)) commandCursor = (commandCursor + commandCount - 1) % commandCount, sounds.push_back(2);
+        if (Pressed(ButtonCancel)) return Close(), sounds.push_back(4);
+        if (!Pressed(ButtonConfirm)) return;
+        const uint8_t command = Command();
+        if (command == ItemCommandUse) useStep = 0, window = 1, sounds.push_back(3);
+        else if (command == ItemCommandThrow) throwStep = 0, window = 2, sounds.push_back(3);
+        else Close(), sounds.push_back(4);  // Give leaves the screen: no script here gives
+    }
+    void Use() {
+        usedItem = selected;
+        if (useStep == 10) {
+            if (++wait >= 60) window = 0, useStep = 0;
+            return;
+        }
+        if (selected >= 10 && selected <= 12 && PlayerMoveState.repelSteps > 0) useStep = 10, wait = 0;
+        else Close();  // the scripts use no item that leaves the screen
+    }
+    // Throw away (2), sell (8) and buy (9).
+    void QuantityWindow() {
+        const uint16_t item = selected;
+        const uint8_t title = window == 2 ? ItemCommandThrow : window == 8 ? ItemCommandSell : ItemCommandBuy;
+        int32_t& step = window == 2 ? throwStep : window == 8 ? sellStep : buyStep;
+        const int pause = window == 2 ? 20 : 10;
+        switch (step) {
+        case 0:
+            quantity = 1, quantityShown = 1;
+            if (window == 8 && !(T().flagE[item] && T().price[item] > 0)) {
+                Commands({ItemCommandCancel});
+                step = 100;
+            } else if (window == 9) {
+                const int32_t price = T().price[item];
+                buyMaximum = price < 1 ? 255 : int32_t(Progress.money / uint32_t(price));
+                buyMaximum = std::max(0, std::min(buyMaximum, 255 - Progress.itemCounts[item]));
+                wait = 0;
+                Commands({ItemCommandBuy});
+                step = 1;
+                if (buyMaximum == 0) step = 100;
+                if (Progress.itemCounts[item] == 255) step = 101;
+            } else {
+                Commands({title});
+                step = 1;
+            }
+            break;
+        case 1:
+            if (window == 9 && T().pocket[item] == 4) quantity = 1;
+            else Quantity(window == 9 ? buyMaximum : Progress.itemCounts[item]);
+            if (Pressed(ButtonConfirm)) {
+                wait = 0;
+                if (window != 9) {
+                    step = 2;
+                } else {
+                    AddItem(quantity, item);
+                    const int64_t left = int64_t(Progress.money) - int64_t(T().price[item]) * quantity;
+                    Progress.money = left < 1 ? 0 : uint32_t(left);
+                    if (T().pocket[item] == 4) shopFlags[item] = 0;
+                    step = 10;
+                }
+                sounds.push_back(3);
+            } else if (Pressed(ButtonCancel)) {
+                Close(), sounds.push_back(4);
+            }
+            break;
+        case 2:
+            if (++wait >= pause) Commands({ItemCommandYes, ItemCommandNo}), commandCursor = 1, step = 3;
+            break;
+        case 3: {
+            const int answer = YesNo();
+            if (answer == 1) {
+                RemoveItem(quantity, item);
+                if (window == 8) AddMoney(uint32_t(T().price[item] / 2 * quantity));
+                step = 10, wait = 0;
+            } else if (answer == 0) {
+                Commands({title}), step = 1;
+            }
+            break;
+        }
+        case 10:
+            if (++wait >= 90 || (window != 2 && Pressed(ButtonConfirm))) {
+                const bool buy = window == 9;
+                Close();
+                if (buy) RebuildShop();
+            }
+            break;
+        default:  // 100, 101
+            if (window == 8) {
+                if (Pressed(ButtonConfirm) || Pressed(ButtonCancel)) Close(), sounds.push_back(4);
+            } else if (++wait >= 90) {
+                Close();
+            }
+            break;
+        }
+    }
+    void Sort() {
+        const int answer = YesNo();
+        if (answer < 0) return;
+        if (answer == 1) SortItemPocket(pocket);
+        sortQuestion = 0;
+        Close();
+    }
+    // One frame; `pending` is the loads pending as the frame began.
+    void Frame(int pending) {
+        sounds.clear();
+        switch (state) {
+        case 0:
+            Reset();
+            state = 1;
+            [[fallthrough]];
+        case 1:
+            if (pending == 0) state = 2;
+            return;
+        case 2:
+            if ((alpha -= 24) <= 0) alpha = 0, state = 3;
+            return;
+        case 3:
+            if (selected != 0 || sortQuestion) {
+                if (window == 0) CommandWindow();
+                else if (window == 1) Use();
+                else if (window == 11) Sort();
+                else QuantityWindow();
+            } else {
+                List();
+            }
+            ++upTimer, ++downTimer;
+            return;
+        case 4:
+            if ((alpha += 24) >= 255) alpha = 255, state = 5;
+            return;
+        default: state = 0; return;
+        }
+    }
+};
+
+// The screen beside its model, frame by frame, over two visits in a row of
+// each way through it: the whole state record, the pocket memory, the bag
+// (counts, order, money), the sounds and where it leaves to. Its drawing is
+// the item screen drawing's and is compared by its own tests.
+TEST_F(ItemScreen, EveryFrameFollowsTheModelOfItsSteps) {
+    for (int id : {1, 2, 3, 5, 65, 66, 129, 385}) {
+        Table().price[id] = id == 2 ? 0 : 30 + id;
+        Table().flagC[id] = id == 3 || id == 65 ? 1 : 0;
+        Table().flagD[id] = 0;  // Give leaves for the party menu: no entry offers it here
+        Table().flagE[id] = id == 66 ? 0 : 1;
+    }
+    for (uint32_t id : {5u, 3u, 1u, 2u, 65u, 66u, 129u}) AddItem(id == 3 ? 12 : 2, id);
+    Progress.money = 500;
+    using Keys = std::vector<std::vector<Button>>;  // the buttons held in each frame
+    const auto press = [](std::initializer_list<Button> b) { return Keys{b, {}}; };
+    const auto hold = [](Button b, int frames) { return Keys(size_t(frames), std::vector<Button>{b}); };
+    const auto idle = [](int frames) { return Keys(size_t(frames)); };
+    const auto join = [](std::initializer_list<Keys> parts) {
+        Keys all;
+        for (const Keys& k : parts) all.insert(all.end(), k.begin(), k.end());
+        return all;
+    };
+    struct Case {
+        const char* name;
+        ItemMenuMode mode;
+        Keys keys;
+    };
+    const Case cases[] = {
+        {"selling: three sold, then a price of 0 refused", ItemModeSell,
+         join({press({ButtonRight}), press({ButtonConfirm}), idle(1), press({ButtonUp}), press({ButtonUp}),
+               press({ButtonConfirm}), idle(12), press({ButtonUp}), press({ButtonConfirm}), press({ButtonConfirm}),
+               press({ButtonDown}), press({ButtonConfirm}), idle(1), press({ButtonConfirm}), press({ButtonCancel}),
+               idle(12)})},
+        {"the bag: pockets, moves, a moved entry, the sort question, throwing away", ItemModeBag,
+         join({press({ButtonRight}), press({ButtonDown, ButtonRight}), hold(ButtonDown, 40), press({ButtonPageDown}),
+               press({ButtonPageUp, ButtonPageDown}), press({ButtonPageUp}), press({ButtonC}), press({ButtonRight}),
+               press({ButtonConfirm}), press({ButtonShift}), press({ButtonDown}), press({ButtonUp}),
+               press({ButtonConfirm}), press({ButtonRight}), press({ButtonConfirm}), press({ButtonDown}),
+               press({ButtonConfirm}), idle(1), hold(ButtonRight, 20), press({ButtonDown, ButtonLeft}),
+               press({ButtonConfirm}), idle(22), press({ButtonCancel}), press({ButtonConfirm}), idle(22),
+               press({ButtonUp}), press({ButtonConfirm}), idle(92), press({ButtonCancel, ButtonSpace}), idle(12)})},
+        {"buying: a card once, a tonic by the maximum", ItemModeBuy,
+         join({press({ButtonDown}), press({ButtonConfirm}), idle(1), press({ButtonUp}), press({ButtonConfirm}),
+               idle(3), press({ButtonUp}), press({ButtonConfirm}), idle(1), press({ButtonDown}), press({ButtonConfirm}),
+               idle(92), press({ButtonCancel}), idle(12)})},
+    };
+    ItemScreenModel model;  // starts where the program is: the bag and the last shop's flags
+    model.bag = new ProgressRecord(Progress);
+    std::memcpy(model.shopFlags, ShopBuyFlags, sizeof ShopBuyFlags);
+    ProgressRecord* swap = new ProgressRecord;
+    // Runs the model's frame on its own record.
+    const auto modelFrame = [&](int pending) {
+        std::memcpy(swap, &Progress, sizeof Progress);
+        std::memcpy(&Progress, model.bag, sizeof Progress);
+        model.Frame(pending);
+        std::memcpy(model.bag, &Progress, sizeof Progress);
+        std::memcpy(&Progress, swap, sizeof Progress);
+    };
+    int compared = 0;
+    for (const Case& c : cases) {
+        for (int visit = 0; visit < 2; ++visit) {
+            SCOPED_TRACE(std::string(c.name) + (visit ? ", second visit" : ""));
+            // Shop list 0 of the demo, as its file lists it.
+            const std::vector<uint32_t> onSale = {513, 79, 71, 65, 79, 385, 700, 2000, 577, 386, 129};
+            OpenItemMenu(FieldScene, c.mode, 0);
+            {
+                std::memcpy(swap, &Progress, sizeof Progress);
+                std::memcpy(&Progress, model.bag, sizeof Progress);
+                model.Open(FieldScene, c.mode, onSale);
+                std::memcpy(model.bag, &Progress, sizeof Progress);
+                std::memcpy(&Progress, swap, sizeof Progress);
+            }
+            CurrentScene = ItemScene;
+            // Cancel closes any window left open, then leaves.
+            Keys keys = join({idle(30), c.keys, idle(92), press({ButtonCancel}), press({ButtonCancel}),
+                              press({ButtonCancel}), idle(30)});
+            for (const std::vector<Button>& frame : keys) {
+                if (CurrentScene != ItemScene) break;
+                const int pending = CountPendingLoads();
+                for (Button b : frame) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+                Frames(1);
+                modelFrame(pending);
+                const ItemMenuStateRecord& m = ItemMenu;
+                const ItemScreenMemoryRecord& mem = ItemScreenMemory;
+                EXPECT_EQ(int(m.life.state), int(model.state)) << "frame " << compared;
+                EXPECT_EQ(m.life.fadeAlpha, model.alpha);
+                if (model.state >= 4) {
+                    EXPECT_EQ(int(m.life.nextScene), int(model.exitScene));
+                }
+                EXPECT_EQ(int(m.mode), int(model.mode));
+                EXPECT_EQ(int(m.returnScene), int(model.returnScene));
+                EXPECT_EQ(std::memcmp(m.pocketEnabled, model.enabled, 7), 0);
+                EXPECT_EQ(std::memcmp(m.count, model.count, sizeof m.count), 0);
+                EXPECT_EQ(int(mem.pocket), int(model.pocket));
+                EXPECT_EQ(std::memcmp(mem.cursor, model.cursor, sizeof mem.cursor), 0);
+                EXPECT_EQ(std::memcmp(mem.scroll, model.scroll, sizeof mem.scroll), 0);
+                EXPECT_EQ(m.moving, model.moving);
+                EXPECT_EQ(m.selected, model.selected);
+                EXPECT_EQ(int(m.sortQuestion), int(model.sortQuestion));
+                EXPECT_EQ(int(m.window), int(model.window));
+                EXPECT_EQ(m.commandCount, model.commandCount);
+                if (model.commandCount > 0) {
+                    EXPECT_EQ(std::memcmp(m.commands, model.commands, sizeof m.commands), 0);
+                    EXPECT_EQ(m.commandCursor, model.commandCursor);
+                }
+                EXPECT_EQ(int(m.useStep), model.useStep);
+                EXPECT_EQ(int(m.throwStep), model.throwStep);
+                EXPECT_EQ(int(m.sellStep), model.sellStep);
+                EXPECT_EQ(int(m.buyStep), model.buyStep);
+                EXPECT_EQ(m.quantity, model.quantity);
+                EXPECT_EQ(m.buyMaximum, model.buyMaximum);
+                EXPECT_EQ(m.wait, model.wait);
+                EXPECT_EQ(int(m.quantityShown), int(model.quantityShown));
+                EXPECT_EQ(m.upArrowTimer, model.upTimer);
+                EXPECT_EQ(m.downArrowTimer, model.downTimer);
+                EXPECT_EQ(ItemMenuUsedItem, model.usedItem);
+                EXPECT_EQ(int(CloseAllMenusFlag), int(model.closeAll));
+                EXPECT_EQ(std::memcmp(ShopBuyFlags, model.shopFlags, sizeof ShopBuyFlags), 0);
+                EXPECT_EQ(std::memcmp(Progress.itemCounts, model.bag->itemCounts, sizeof Progress.itemCounts), 0);
+                EXPECT_EQ(std::memcmp(Progress.itemOrder, model.bag->itemOrder, sizeof Progress.itemOrder), 0);
+                EXPECT_EQ(Progress.money, model.bag->money);
+                EXPECT_EQ(AllEffects(), model.sounds);
+                ClearEffects();
+                for (Button b : frame) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+                ++compared;
+                if (HasFailure()) break;
+            }
+            EXPECT_EQ(CurrentScene, FieldScene);
+            CloseAllMenusFlag = 0, model.closeAll = 0;
+            CurrentScene = NoScene;
+        }
+    }
+    delete model.bag;
+    delete swap;
+    EXPECT_GT(compared, 500);
 }
 
 TEST_F(ItemScreen, SortQuestionNamesThePocketAndSorts) {

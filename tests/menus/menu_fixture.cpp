@@ -112,6 +112,16 @@ void MenuTest::Press(Button button) {
     Frames(1);
 }
 
+std::vector<int> MenuTest::PressKeys(std::initializer_list<Button> buttons) {
+    heard.clear();
+    for (Button b : buttons) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+    Frames(1);
+    const std::vector<int> down = Effects();
+    for (Button b : buttons) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+    Frames(1);
+    return down;
+}
+
 std::vector<int> MenuTest::Effects() const {
     return std::vector<int>(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "battle_scene/menu_field_links.h"
@@ -32,6 +33,9 @@ public:
         return -1;
     }
     void Press(Button button);      // one frame held, one frame released
+    // The buttons down together for one frame, up again for the next; the
+    // sounds of the frame they were down.
+    std::vector<int> PressKeys(std::initializer_list<Button> buttons);
     std::vector<int> Effects() const;     // this frame's sound requests
     std::vector<int> AllEffects() const;  // every sound request since the last Press or ClearEffects
     void ClearEffects();

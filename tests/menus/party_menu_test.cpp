@@ -103,6 +103,55 @@ TEST_F(PartyMenuFlows, TheMenuButtonsCloseEveryMenuOpenedFromTheField) {
     EXPECT_EQ(CloseAllMenusFlag, 0);
 }
 
+// Keys down in one frame each take their turn: both moves with their sounds,
+// a move and confirm act on the row or command moved to, and confirm and
+// cancel together call a swap off. A refused skill card leaves cancel its
+// say. Right and left each sound, also where the focus already is.
+TEST_F(PartyMenuFlows, KeysDownTogetherEachTakeTheirTurn) {
+    struct Case {
+        const char* name;
+        PartyMenuMode mode;
+        std::vector<Button> before;
+        std::initializer_list<Button> together;
+        std::vector<int> sounds;
+        bool (*check)();
+    };
+    const Case cases[] = {
+        {"up and down on the list", PartyModeField, {ButtonDown}, {ButtonUp, ButtonDown}, {2, 2},
+         [] { return PartyMenu.cursor == 1 && PartyMenu.subMode == PartySubList; }},
+        {"up and down in the command window", PartyModeField, {ButtonConfirm}, {ButtonUp, ButtonDown}, {2, 2},
+         [] { return CurrentPartyCommand() == CommandStatus && PartyMenu.subMode == PartySubCommands; }},
+        {"down and confirm in the command window", PartyModeField, {ButtonConfirm}, {ButtonDown, ButtonConfirm},
+         {2, 3}, [] { return PartyMenu.layer == PartyLayerSwap; }},
+        {"confirm and cancel in the swap", PartyModeField, {ButtonConfirm, ButtonDown, ButtonConfirm, ButtonDown},
+         {ButtonConfirm, ButtonCancel}, {3, 4}, [] {
+             return PartyMenu.swapStep == PartySwapIdle && PartyMenu.subMode == PartySubCommands &&
+                    PartyDoll(0).species == 1 && PartyDoll(1).species == 2;
+         }},
+        {"down and confirm in the item window", PartyModeField, {ButtonConfirm, ButtonDown, ButtonDown, ButtonConfirm},
+         {ButtonDown, ButtonConfirm}, {2, 3}, [] { return PartyDoll(0).heldItem == 0 && GetItemCount(65) == 1; }},
+        {"right on the Return button", PartyModeField, {ButtonRight}, {ButtonRight}, {2},
+         [] { return PartyMenu.returnFocus == 1; }},
+        {"left on the list", PartyModeField, {}, {ButtonLeft}, {2}, [] { return PartyMenu.returnFocus == 0; }},
+        // The sound queue takes two requests of one sound a frame.
+        {"right and left, then down", PartyModeField, {}, {ButtonRight, ButtonLeft, ButtonDown}, {2, 2},
+         [] { return PartyMenu.returnFocus == 0 && PartyMenu.cursor == 1; }},
+        {"a refused card, then cancel", PartyModeSkillCard, {}, {ButtonConfirm, ButtonCancel}, {5, 4},
+         [] { return PartyMenu.life.state == MenuFadeOut && PartyMenuCancelled == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GivePartyDoll(0, 1, 10, 65);
+        Progress.itemCounts[65] = 0;
+        OpenMenu(c.mode, c.mode == PartyModeSkillCard ? ItemScene : FieldScene, 1, 0,
+                 c.mode == PartyModeSkillCard ? 386 : 0, c.mode == PartyModeSkillCard ? 3 : 0);
+        for (Button b : c.before) Press(b);
+        EXPECT_EQ(PressKeys(c.together), c.sounds);
+        EXPECT_TRUE(c.check());
+        CurrentScene = NoScene;
+    }
+}
+
 TEST_F(PartyMenuFlows, ASingleDollKeepsTheCursorAndCannotSwapWithItself) {
     InitProgressRecord(Progress);
     GivePartyDoll(0, 1, 10);

@@ -506,6 +506,51 @@ TEST_F(PuppetBoxFlows, RefusalsPlayTheirSoundAndChangeNothing) {
     }
 }
 
+// Buttons down together are read in turn: after a carry-mode toggle or a
+// refusal, confirm and cancel still act, each with its sound, and up and
+// down in the command menu both move.
+TEST_F(PuppetBoxFlows, AToggleOrARefusalLeavesTheFramesOtherButtonsTheirTurn) {
+    struct Case {
+        const char* name;
+        std::vector<Button> setup;
+        std::initializer_list<Button> together;
+        std::vector<int> sounds;
+        uint8_t state, carryMode, nextScene;
+    };
+    const Case cases[] = {
+        {"grid: toggle and confirm", {}, {ButtonShift, ButtonConfirm}, {2, 3}, BoxCommandMenu, BoxCarryItems,
+         FieldScene},
+        {"grid: button 7 refused, then cancel", {ButtonRight, ButtonRight}, {ButtonC, ButtonCancel}, {5, 4},
+         BoxFadeOut, BoxCarryDolls, FieldScene},
+        {"grid: confirm refused, then cancel", {ButtonRight, ButtonRight}, {ButtonConfirm, ButtonCancel}, {5, 4},
+         BoxFadeOut, BoxCarryDolls, FieldScene},
+        {"name bar: toggle and confirm", {ButtonUp}, {ButtonMenu, ButtonConfirm}, {2, 3}, BoxFadeOut, BoxCarryItems,
+         TextInputScene},
+        {"party row: toggle and confirm", {ButtonUp, ButtonUp}, {ButtonShift, ButtonConfirm}, {2, 3}, BoxCommandMenu,
+         BoxCarryItems, FieldScene},
+        {"party row: button 7 refused, then cancel", {ButtonUp, ButtonUp, ButtonRight, ButtonRight, ButtonRight},
+         {ButtonC, ButtonCancel}, {5, 4}, BoxFadeOut, BoxCarryDolls, FieldScene},
+        // Up and down in the command menu both move: back on the first command.
+        {"command menu: up and down", {ButtonConfirm}, {ButtonUp, ButtonDown}, {2, 2}, BoxCommandMenu, BoxCarryDolls,
+         FieldScene},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Open();
+        for (Button b : c.setup) Step(b);
+        const Owned before = Snapshot();
+        EXPECT_EQ(PressKeys(c.together), c.sounds);
+        EXPECT_EQ(PuppetBox.state, c.state);
+        EXPECT_EQ(PuppetBox.carryMode, c.carryMode);
+        EXPECT_EQ(PuppetBox.nextScene, c.nextScene);
+        EXPECT_EQ(PuppetBox.carrying, 0);
+        EXPECT_EQ(PuppetBox.commandCursor, 0);
+        EXPECT_TRUE(before == Snapshot());
+        TearDown();
+    }
+}
+
 TEST_F(PuppetBoxFlows, AMarkedGroupMovesToAnotherBoxAndACancelReturnsEachDoll) {
     Open();
     Steps({ButtonC, ButtonRight, ButtonRight, ButtonRight, ButtonC});  // marks on slots 0 and 3

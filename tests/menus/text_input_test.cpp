@@ -16,7 +16,16 @@
 #include "field/player_move.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
+#include "framework/message_list.h"
 #include "framework/scenes.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "framework/text_draw.h"
+#include "framework/typewriter.h"
+#include "framework/fonts.h"
+#include "framework/geometry.h"
+#include "data/data_paths.h"
+#include "draw_compare.h"
 #include "menu_fixture.h"
 #include "menus/text_input.h"
 #include "support/scene_frames.h"
@@ -267,6 +276,274 @@ TEST_F(TextInputFlows, ThePictureIsDrawnScaledFromItsTopLeftCorner) {
                 drawn.insert(Rect{c.x[0], c.y[0], c.x[2], c.y[2]});
     }
     EXPECT_EQ(drawn, (std::set<Rect>{placed(icon, 150, 237, 2), placed(icon, 150, 245, 2)}));
+}
+
+// --- A model of the screen, written from its rules ----------------------------------------
+
+// Text glyph pictures are cut again when a glyph is first met: they are set
+// to 0 on both sides; every other picture is compared.
+std::vector<DrawCommand> GlyphsAsZero(std::vector<DrawCommand> list, const std::vector<int>& known) {
+    for (DrawCommand& c : list)
+        if (c.kind == DrawKind::Quad && std::find(known.begin(), known.end(), c.image) == known.end()) c.image = 0;
+    return list;
+}
+
+// The name rule: 1 to 10 characters; no character whose first byte is '%' or
+// a backslash (code page 932 lead bytes 81-9F and E0-FC carry a second byte
+// that is not looked at); not starting with a space, half- or full-width.
+bool ModelValidName(const std::string& text) {
+    if (text.empty() || text[0] == ' ' || text.rfind("\x81\x40", 0) == 0) return false;
+    int chars = 0;
+    for (size_t i = 0; i < text.size(); ++chars) {
+        const uint8_t b = uint8_t(text[i]);
+        if (b == '%' || b == '\\') return false;
+        i += ((b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc)) ? 2 : 1;
+    }
+    return chars <= 10;
+}
+
+std::string ModelLine(const char* file, const char* prefix, int count, int index) {
+    MessageList list;
+    LoadMessageList(prefix, count, list, file, kMessageFolder);
+    const char* line = GetMessageLine(index, list);
+    std::string out = line ? line : "";
+    FreeMessageList(list);
+    return out;
+}
+
+std::string ReplaceTab(std::string text, const std::string& with) {
+    char buffer[160] = {};
+    std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
+    ReplaceAllInBuffer("\\t", buffer, sizeof buffer, with.c_str());
+    return buffer;
+}
+
+struct TextInputModel {
+    SceneId returnScene{};
+    uint8_t mode = 0, state = 0, invalidShown = 0, lock = 0;
+    int32_t messageFrames = 0, alpha = 0, bob = 0;
+    std::string initial, entered, result, prompt, invalid, caption, confirmation;
+    bool field = false, fieldActive = false, boxQueued = false;
+    std::string fieldText;
+    PuppetRecord doll{};
+    std::vector<int> sounds;
+    bool drawn = false;
+
+    void Open(const char* text, SceneId back, uint8_t m, const PuppetRecord* d) {
+        returnScene = back, mode = m, state = 0, invalidShown = 0, messageFrames = 121;
+        initial = text && std::strlen(text) < 32 ? text : "";
+        if (d) doll = *d;
+        else doll = PuppetRecord{}, InitPuppetRecord(doll);
+        entered.clear();
+        result = initial;  // the caller's text stands until an entry is accepted
+    }
+    // One frame: `typed` reaches the field with the keyboard, `fieldEnter`
+    // confirms it, `fieldBack` takes its last letter back; `backspace` and
+    // `enter` are the raw keys pressed now.
+    void Frame(const std::string& typed, bool fieldEnter, bool fieldBack, bool backspace, bool enter) {
+        sounds.clear();
+        drawn = false;
+        if (fieldActive) fieldText += typed;
+        if (fieldActive && fieldBack && !fieldText.empty()) fieldText.pop_back();
+        const bool confirmed = fieldEnter && fieldActive;
+        if (confirmed) fieldActive = false;
+        switch (state) {
+        case 0:
+            lock = 1;
+            if (!field) field = true, fieldText = initial;
+            prompt = ModelLine("TextInputMessage.txt", "message", 4, mode);
+            invalid = ModelLine("TextInputMessage.txt", "message", 4, 3);
+            caption = ModelLine("TextInputCaption.txt", "caption", 3, mode);
+            if (mode == 1) {
+                char name[33] = {};
+                std::memcpy(name, GetDollSpecies(doll.species).name, 32);
+                caption = ReplaceTab(caption, std::string(name) + " ");
+            }
+            alpha = 255;
+            state = 1;
+            return;
+        case 1:
+            if (!boxQueued) {  // queued now, loaded by the frame's load step
+                boxQueued = true;
+                return;
+            }
+            state = 2;
+            [[fallthrough]];
+        case 2:
+            alpha -= 16;
+            if (alpha < 1) alpha = 0, fieldActive = true, state = 3;
+            break;
+        case 3:
+            if (++messageFrames == 120) invalidShown = 0;
+            if (confirmed) {
+                if (ModelValidName(fieldText)) {
+                    entered = fieldText;
+                    confirmation = ReplaceTab(ModelLine("TextInputCheckMessage.txt", "message", 1, 0), entered);
+                    lock = 0;
+                    state = 4;
+                    sounds.push_back(3);
+                } else {
+                    fieldActive = true;
+                    invalidShown = 1;
+                    messageFrames = 0;
+                    sounds.push_back(4);
+                }
+            }
+            break;
+        case 4:
+            if (lock == 0 && backspace) {
+                fieldActive = true, state = 3, lock = 1;
+                sounds.push_back(4);
+            } else if (enter) {
+                state = 5;
+                sounds.push_back(3);
+                result = entered;
+            }
+            break;
+        case 5:
+            alpha += 16;
+            if (alpha >= 255) alpha = 255, state = 6;
+            break;
+        default:
+            lock = 0, fieldActive = false, field = false, boxQueued = false;
+            return;
+        }
+        drawn = true;
+    }
+    // The frame's drawing; `walkFrame` is the player's walking picture the
+    // frame shows.
+    void Draw(int inputBox, int fieldHandle, int walkFrame) {
+        const uint32_t black = MakeColor(0, 0, 0);
+        SetDrawTarget(HalfScreen);
+        ClearDrawTarget();
+        DrawImage(0, 0, CommonImages.menuBack, 1);
+        DrawImageStretched(0, 272, 480, 360, CommonImages.textBox, 1);
+        DrawMessageLines(GetLargeFont(-1), 15, 284, black, 3, 1.0);
+        int w = 0, h = 0;
+        GetImageSize(inputBox, &w, &h);
+        DrawImage(240 - w / 2, 160 - h / 2, inputBox, 1);
+        DrawWrappedText(120, 128, 400, caption.c_str(), black, GetMediumFont(-1));
+        if (state == 3) DrawTextInput(80, 178, fieldHandle);
+        SetDrawTarget(MainScreen);
+        DrawImageStretched(0, 0, 960, 720, HalfScreen, 0);
+        if (mode == 1) {
+            bob = (bob + 1) % 16;
+            DrawImageScaled(150, 245 - (bob / 8) * 8, GetDollIconHandle(doll.species < 512 ? doll.species : 0), 2.0f, 1);
+        } else if (mode == 0) {
+            DrawImageScaled(150, 230, walkFrame, 3.0f, 1);
+        }
+        if (alpha > 0) {
+            FillImage(FadeOverlay, 0, 0, 0, 255);
+            SetBlendMode(kBlendAlpha, alpha);
+            DrawImage(0, 0, FadeOverlay, 0);
+            SetBlendMode(kBlendAlpha, 255);
+        }
+    }
+};
+
+// The screen beside its model, two visits in a row for each way through it:
+// the whole state record, the sounds, the entry left for the caller and the
+// whole draw list of every frame.
+TEST_F(TextInputFlows, EveryFrameFollowsTheModelOfTheScreen) {
+    const PlayerChipsQueued chips;
+    ASSERT_GT(FramesUntil([] { return CountPendingLoads() == 0; }, 600), 0);
+    PuppetRecord doll{};
+    DecodePartyPuppet(1, &doll);
+    struct Step {
+        const char* typed;
+        // 'E' Enter and 'D' Backspace in the field; 'B' Backspace and 'R' Enter
+        // on their counters (the confirmation's keys); '.' none.
+        char key;
+        int frames;
+    };
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        const char* initial;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a name taken back, then accepted", 0, "",
+         {{"", '.', 5}, {"Alice", 'E', 3}, {"", 'B', 2}, {"n", 'E', 2}, {"", 'R', 20}}},
+        {"two nicknames refused, then one accepted", 1, "",
+         {{"", 'E', 125}, {"Bob%", 'E', 4}, {"", 'D', 1}, {"", 'B', 1}, {"", 'E', 3}, {"", 'R', 20}}},
+        {"a box name kept", 2, "Box 01", {{"", 'E', 2}, {"", 'R', 20}}},
+    };
+    int compared = 0;
+    TextInputModel model;  // the bob counter runs on from one visit to the next
+    model.bob = TextInputScreen.bobCounter;
+    for (const Case& c : cases) {
+        for (int visit = 0; visit < 2; ++visit) {
+            SCOPED_TRACE(std::string(c.name) + (visit ? ", second visit" : ""));
+            OpenTextInput(c.initial, FieldScene, TextInputMode(c.mode), c.mode == 1 ? &doll : nullptr);
+            model.Open(c.initial, FieldScene, c.mode, c.mode == 1 ? &doll : nullptr);
+            CurrentScene = TextInputScene;
+            std::vector<std::pair<std::string, char>> frames;
+            for (int i = 0; i < 40; ++i) frames.push_back({"", '.'});  // to editing
+            for (const Step& st : c.steps) {
+                frames.push_back({st.typed, st.key});
+                for (int i = 0; i < st.frames; ++i) frames.push_back({"", '.'});
+            }
+            for (int i = 0; i < 40; ++i) frames.push_back({"", '.'});
+            for (const auto& [typed, key] : frames) {
+                if (CurrentScene != TextInputScene) break;
+                // What the frame's input brings: typing and Enter reach the
+                // field with the keyboard; the raw keys go through their counters.
+                if (*typed.c_str()) Type(typed.c_str());
+                if (key == 'E' || key == 'D') {
+                    SDL_Event e{};
+                    e.type = SDL_KEYDOWN;
+                    e.key.keysym.sym = key == 'E' ? SDLK_RETURN : SDLK_BACKSPACE;
+                    Feed(e);
+                }
+                const int scan = key == 'B' ? KeyBackspace : key == 'R' ? KeyReturn : -1;
+                if (scan >= 0) SetScriptedKey(scan, true);
+                const int walkFrame = GetPlayerWalkFrame(Progress.sex);
+                ClearEffects();
+                Frames(1);
+                if (scan >= 0) SetScriptedKey(scan, false);
+                const std::vector<DrawCommand> drawn = GetDrawTrace();
+                model.Frame(typed, key == 'E', key == 'D', key == 'B', key == 'R');
+                const TextInputStateRecord& t = TextInputScreen;
+                const auto text = [](const char* p) { return std::string(p); };
+                EXPECT_EQ(int(t.state), int(model.state));
+                EXPECT_EQ(int(t.invalidShown), int(model.invalidShown));
+                EXPECT_EQ(t.messageFrames, model.messageFrames);
+                EXPECT_EQ(t.fadeAlpha, model.alpha);
+                EXPECT_EQ(text(t.initialText), model.initial);
+                EXPECT_EQ(text(t.candidate), model.entered);
+                if (model.state > 0) {
+                    EXPECT_EQ(text(t.prompt), model.prompt);
+                    EXPECT_EQ(text(t.invalidMessage), model.invalid);
+                    EXPECT_EQ(text(t.caption), model.caption);
+                }
+                if (model.state >= 4) { EXPECT_EQ(text(t.confirmation), model.confirmation); }
+                EXPECT_EQ(int(t.mode), int(model.mode));
+                EXPECT_EQ(int(t.returnScene), int(model.returnScene));
+                EXPECT_EQ(std::memcmp(&t.doll, &model.doll, sizeof t.doll), 0);
+                EXPECT_EQ(t.field != 0 && t.field != -1, model.field);
+                EXPECT_EQ(int(InputState.textInputLock), int(model.lock));
+                EXPECT_EQ(text(TextInputResult), model.result);
+                if (model.field) { EXPECT_EQ(FieldText(), model.fieldText); }
+                EXPECT_EQ(AllEffects(), model.sounds);
+                std::vector<DrawCommand> expected;
+                if (model.drawn) {
+                    if (!drawn.empty()) SetBlendMode(drawn[0].blendMode, drawn[0].blendLevel);
+                    expected = ModelDrawList([&] { model.Draw(t.inputBox, t.field, walkFrame); });
+                }
+                EXPECT_EQ(t.bobCounter, model.bob);
+                std::vector<int> known = {CommonImages.menuBack, CommonImages.textBox, t.inputBox, HalfScreen,
+                                          FadeOverlay, walkFrame, GetDollIconHandle(doll.species)};
+                EXPECT_EQ(DrawListDifference(GlyphsAsZero(drawn, known), GlyphsAsZero(expected, known)), "")
+                    << "state " << int(model.state);
+                ++compared;
+            }
+            EXPECT_EQ(CurrentScene, FieldScene);
+            if (c.mode == 0) { EXPECT_EQ(std::string(Progress.playerName), "Alicen"); }
+            CurrentScene = NoScene;
+        }
+    }
+    EXPECT_GT(compared, 300);
 }
 
 // Drawn: the input box holds the typed text well inside its bottom edge, and

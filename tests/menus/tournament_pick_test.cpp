@@ -12,8 +12,11 @@
 #include "data/doll_operator.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
+#include "framework/input_counters.h"
 #include "framework/scenes.h"
+#include "framework/sound.h"
 #include "menus/tournament_pick.h"
+#include "platform/input.h"
 #include "support/network_fixture.h"
 
 namespace {
@@ -58,12 +61,68 @@ TEST_F(TournamentPickTest, ThreePicksStartTheOperatorBattleWithCopiesOfThem) {
     EXPECT_EQ(GetBattleState().battleType, BattleOperator);
     EXPECT_EQ(Species(BattlePartyRecords.tournament.puppets), (std::vector<uint16_t>{2, 4, 3, 0, 0, 0}));
     EXPECT_EQ(Species(DollOperator.puppets), (std::vector<uint16_t>{2, 4, 3, 0, 0, 0}));
-    PuppetRecord copy, own;
+    PuppetRecord copy{}, own{};
     DecodePuppetRecord(&DollOperator.puppets[2], &copy);
     DecodePuppetRecord(&BattlePartyRecords.tournament.puppets[2], &own);
     EXPECT_EQ(copy.heldItem, 0);  // item 354 stays with the player's own doll
     EXPECT_EQ(own.heldItem, 354);
     EXPECT_EQ(GetPuppetLevel(own), 50);
+}
+
+// Keys down together in the grid each take their turn: both moves, a pick
+// and its taking back, a taking back and the status view. A pick that fills
+// the party puts the cursor on OK and ends the frame's actions, and a move
+// onto OK the frame's moves; on OK one key acts.
+TEST_F(TournamentPickTest, TheGridTakesEveryKeyOfAFrameInTurn) {
+    for (uint32_t i = 0; i < 6; ++i) {
+        PuppetRecord r{};
+        InitPuppetRecord(r);
+        r.species = uint16_t(i + 1);
+        SetPartyPuppet(i, &r);
+    }
+    DollOperator = {};
+    DollOperator.tournament = 1;
+    struct Case {
+        const char* name;
+        int cursor, onOk;
+        std::vector<int> picks;
+        std::initializer_list<Button> keys;
+        std::vector<int> sounds;
+        int endCursor, endOnOk, endPicked;
+        TournamentPickStep endStep;
+    };
+    const Case cases[] = {
+        {"down and left", 0, 0, {}, {ButtonDown, ButtonLeft}, {2, 2}, 3, 0, 0, TournamentPickPicking},
+        {"up and down", 2, 0, {}, {ButtonUp, ButtonDown}, {2, 2}, 2, 0, 0, TournamentPickPicking},
+        {"a pick taken back", 0, 0, {}, {ButtonConfirm, ButtonCancel}, {3, 4}, 0, 0, 0, TournamentPickPicking},
+        {"taken back, then the status view", 1, 0, {1}, {ButtonCancel, ButtonMenu}, {4, 3}, 1, 0, 0,
+         TournamentPickOpeningStatus},
+        {"the third pick, then cancel", 4, 0, {0, 1}, {ButtonConfirm, ButtonCancel}, {3}, 4, 1, 3,
+         TournamentPickPicking},
+        {"down onto OK, then left", 4, 0, {0, 1, 2}, {ButtonDown, ButtonLeft}, {2}, 4, 1, 3, TournamentPickPicking},
+        {"on OK: cancel with confirm", 4, 1, {0, 1, 2}, {ButtonCancel, ButtonConfirm}, {4}, 2, 0, 2,
+         TournamentPickPicking},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildTournamentRecord(7);
+        TournamentPick = {};
+        CurrentScene = TournamentPickScene;
+        ASSERT_GT(FramesUntil([] { return TournamentPick.state == TournamentPickInputState; }, 200), 0);
+        PickGridRecord& g = TournamentPick.grid;
+        g.cursor = c.cursor;
+        g.onOk = c.onOk;
+        for (int slot : c.picks) g.positions[g.picked++] = slot;
+        for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+        Frames(1);
+        EXPECT_EQ(Effects(), c.sounds);
+        for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+        EXPECT_EQ(g.cursor, c.endCursor);
+        EXPECT_EQ(g.onOk, c.endOnOk);
+        EXPECT_EQ(g.picked, c.endPicked);
+        EXPECT_EQ(TournamentPick.step, c.endStep);
+        Frames(1);
+    }
 }
 
 }  // namespace
