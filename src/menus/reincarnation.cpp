@@ -1,5 +1,6 @@
 #include "menus/reincarnation.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "battle_scene/menu_field_links.h"
@@ -357,6 +358,8 @@ static void ReincarnationResultInput() {
     }
 }
 
+constexpr int kMostPlanDraws = 1024;
+
 void PlanInheritance(uint16_t item, bool has1, bool has2, uint8_t plan[6]) {
     std::memset(plan, InheritRandom, 6);
     int k = 3;
@@ -370,9 +373,13 @@ void PlanInheritance(uint16_t item, bool has1, bool has2, uint8_t plan[6]) {
     }
     const int n = has1 && has2 ? k : k - 1;
     for (int i = 0; i < n; ++i) {
-        int j;
-        do j = GetRandom(5);
-        while (plan[j] != InheritRandom);
+        // A generator that answers one value for ever (seeded with 0, as a
+        // battle with the seed 0 leaves it) would never draw another value:
+        // after more draws than ever all miss otherwise, the first value not
+        // yet planned is taken.
+        int j = GetRandom(5);
+        for (int draws = 1; plan[j] != InheritRandom && draws < kMostPlanDraws; ++draws) j = GetRandom(5);
+        if (plan[j] != InheritRandom) j = int(std::find(plan, plan + 6, uint8_t(InheritRandom)) - plan);
         plan[j] = GetRandom(1) == 0 ? InheritHeir1 : InheritHeir2;
         if (plan[j] == InheritHeir1 && !has1) plan[j] = InheritHeir2;
         if (plan[j] == InheritHeir2 && !has2) plan[j] = InheritHeir1;

@@ -1,6 +1,8 @@
 // The reincarnation screen: the inheritance plan by item and heirs, the
 // reborn doll, the roles kept apart through the party menu, the item
 // pickers, and the cost item that gates the screen.
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -136,6 +138,20 @@ TEST_F(ReincarnationTest, InheritancePlanByItemAndHeirs) {
             }
         }
     }
+}
+
+// A battle seeded with 0 leaves the shared generator answering 0 for ever;
+// the plan is still whole: five values from the first heir.
+TEST_F(ReincarnationTest, AGeneratorStuckAtZeroStillGivesAWholePlan) {
+    EXPECT_EXIT(
+        {
+            alarm(60);  // a hang ends here instead of holding the run
+            SeedRandom(0);
+            uint8_t plan[6];
+            PlanInheritance(56, true, true, plan);
+            _exit(int(std::count(plan, plan + 6, InheritHeir1)));
+        },
+        ::testing::ExitedWithCode(5), "");
 }
 
 TEST_F(ReincarnationTest, RebornDollIsLevelOneAndCostsOneItem37) {
