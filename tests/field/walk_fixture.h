@@ -22,6 +22,7 @@ protected:
         options.graphics = false;
         ASSERT_TRUE(StartKitForTest(options));
         SetDefaultKeyConfig(&keys);
+        InputState = {};  // no key counted as held since before the test (a held key presses nothing)
         std::memset(&Progress, 0, sizeof Progress);
         ResetEventSystem();
         // The field starts here with no program running (no opening fade).
