@@ -14,8 +14,10 @@
 #include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
+#include "data/skill_doll.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "support/demo_game.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -27,6 +29,11 @@ protected:
 
     void SetUp() override {
         saved = GetGameFolder();
+        // A replay's records are checked against the doll table, which is
+        // read once a run: read it from the demo before the game folder
+        // becomes this empty one, so that no later test finds it empty.
+        SetGameFolder(DemoGameFolder(DemoLayout::PlainFolders));
+        GetDollTable();
         SetGameFolder(folder.path);
         UseFakeClock(true);
         SetFakeWallClock(1468011909);  // 2016-07-08 21:05:09 UTC

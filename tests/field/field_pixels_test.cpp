@@ -35,6 +35,7 @@
 #include "field/map_files.h"
 #include "field/player_images.h"
 #include "framework/frame_loop.h"
+#include "framework/input_counters.h"
 #include "framework/loader_files.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
@@ -70,6 +71,9 @@ protected:
         std::memset(ObjectImages, 0, sizeof ObjectImages);
         std::memset(PlayerObjectImages, 0, sizeof PlayerObjectImages);
         FieldCommonImages = {};
+        // The frames here update no input counters: nothing is held, whatever
+        // an earlier test's last frame held (a held arrow walks the player off).
+        InputState = {};
         ASSERT_NE(CreateMainScreen(), -1);
         CreateWorkScreens();  // the fade overlay among them
         ASSERT_EQ(CreateFieldSurfaces(), 0);

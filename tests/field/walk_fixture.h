@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/progress.h"
+#include "field/map_transfer.h"
 #include "field/pause_menu.h"
 #include "field_fixture.h"
 #include "framework/input_counters.h"
@@ -21,6 +22,7 @@ protected:
         options.graphics = false;
         ASSERT_TRUE(StartKitForTest(options));
         SetDefaultKeyConfig(&keys);
+        InputState = {};  // no key counted as held since before the test (a held key presses nothing)
         std::memset(&Progress, 0, sizeof Progress);
         ResetEventSystem();
         // The field starts here with no program running (no opening fade).
@@ -28,6 +30,7 @@ protected:
         EventInputLock = 0;
         ResetCameraQueue();
         ResetPauseMenu();  // an earlier test may have left it open, holding the player
+        MapTransfer = {};  // nor a transfer under way, which holds the player and the map's objects
         SeedRandom(7);
         CurrentMap = 5;
     }

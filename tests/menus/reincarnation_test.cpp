@@ -24,6 +24,10 @@ class ReincarnationTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
+        // The program seeds the shared generator at its start; a battle
+        // started under the test clock leaves it seeded with 0, which draws 0
+        // for ever, and the inheritance plan would wait for ever for a free value.
+        SeedRandom(1);
         RemoveItem(255, kReincarnationCostItem);
         AddItem(3, kReincarnationCostItem);
         Reincarnation = {};

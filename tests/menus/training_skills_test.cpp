@@ -186,6 +186,8 @@ TEST_F(TrainingSkills, TheCardListOffersOwnedLearnableCardsOncePerExclusiveGroup
     const int owned[] = {0, 1, 2, 113, 114};
     const uint16_t skills[][2] = {{0, 50}, {1, 51}, {2, 52}, {3, 53}, {113, 60}, {114, 61}};
     for (auto [card, skill] : skills) cards.Set(card, skill);
+    // Only these cards: the marks an earlier list left in the species' card set go.
+    for (DollStyle& style : species->styles) std::memset(style.skillCardBits, 0, sizeof style.skillCardBits);
     for (int card : learnable) SetCardBit(species->styles[0], card);
     for (int card : owned) ASSERT_EQ(AddItem(1, uint32_t(385 + card)), 0);
     struct Case {
