@@ -15,7 +15,7 @@
 namespace {
 
 PuppetRecord Decode(const PuppetSlot& slot) {
-    PuppetRecord r;
+    PuppetRecord r{};
     DecodePuppetRecord(&slot.stored, &r);
     return r;
 }

@@ -124,28 +124,17 @@ TEST_F(CostumeTest, KeysTogetherEachTakeTheirTurn) {
     Pictures({0, 1, 2});
     SetDoll(1, 1, 0);  // wears style 1: the cursor starts on entry 1
     Open(0);
-    const auto together = [this](Button a, Button b) {
-        ClearEffects();
-        SetScriptedKey(LiveKeyConfig.keyCodes[a], true);
-        SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
-        Frames(1);
-        std::vector<int> heard = Effects();
-        SetScriptedKey(LiveKeyConfig.keyCodes[a], false);
-        SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
-        Frames(1);
-        return heard;
-    };
     const int view = Costume.view;
-    EXPECT_EQ(together(ButtonPageUp, ButtonPageDown), (std::vector<int>{2, 2}));
+    EXPECT_EQ(PressKeys({ButtonPageUp, ButtonPageDown}), (std::vector<int>{2, 2}));
     EXPECT_EQ(Costume.view, view);
     ASSERT_EQ(Costume.cursor, 1);
-    EXPECT_EQ(together(ButtonUp, ButtonDown), (std::vector<int>{2, 2}));
+    EXPECT_EQ(PressKeys({ButtonUp, ButtonDown}), (std::vector<int>{2, 2}));
     EXPECT_EQ(Costume.cursor, 1);
     EXPECT_EQ(Costume.subState, CostumeList);
     Press(ButtonDown);
     Press(ButtonDown);  // past the last entry: the return button
     ASSERT_EQ(Costume.subState, CostumeReturnButton);
-    EXPECT_EQ(together(ButtonUp, ButtonConfirm), (std::vector<int>{2, 3}));
+    EXPECT_EQ(PressKeys({ButtonUp, ButtonConfirm}), (std::vector<int>{2, 3}));
     EXPECT_EQ(Leave(), FieldScene);
     EXPECT_EQ(Costume.cancelled, 1);
 }

@@ -83,32 +83,21 @@ protected:
 // on the return button and in the option window.
 TEST_F(ReincarnationTest, UpAndDownTogetherEachMove) {
     Open();
-    const auto together = [this] {
-        ClearEffects();
-        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonUp], true);
-        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], true);
-        Frames(1);
-        std::vector<int> heard = Effects();
-        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonUp], false);
-        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], false);
-        Frames(1);
-        return heard;
-    };
     Press(ButtonDown);
     Press(ButtonDown);  // row 2
-    EXPECT_EQ(together(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(PressKeys({ButtonUp, ButtonDown}), (std::vector<int>{2, 2}));
     EXPECT_EQ(Reincarnation.row, 2);
     EXPECT_EQ(Reincarnation.returnFocus, 0);
     Press(ButtonConfirm);  // the option window of row 2, three options
     ASSERT_EQ(Reincarnation.subMode, ReincarnationOptions);
     Press(ButtonDown);
-    EXPECT_EQ(together(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(PressKeys({ButtonUp, ButtonDown}), (std::vector<int>{2, 2}));
     EXPECT_EQ(Reincarnation.optionCursor, 1);
     Press(ButtonCancel);
     while (Reincarnation.row != 0) Press(ButtonUp);
     Press(ButtonUp);  // the return button
     ASSERT_EQ(Reincarnation.returnFocus, 1);
-    EXPECT_EQ(together(), (std::vector<int>{2, 2}));  // row 5, then row 0
+    EXPECT_EQ(PressKeys({ButtonUp, ButtonDown}), (std::vector<int>{2, 2}));  // row 5, then row 0
     EXPECT_EQ(Reincarnation.returnFocus, 0);
     EXPECT_EQ(Reincarnation.row, 0);
 }

@@ -428,23 +428,12 @@ TEST_F(StatusFlows, KeysTogetherInSkillOrderModeEachTakeTheirTurn) {
     Press(ButtonRight);
     Press(ButtonRight);
     Press(ButtonConfirm);
-    const auto together = [this](Button a, Button b) {
-        ClearEffects();
-        SetScriptedKey(LiveKeyConfig.keyCodes[a], true);
-        SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
-        Frames(1);
-        std::vector<int> heard = Effects();
-        SetScriptedKey(LiveKeyConfig.keyCodes[a], false);
-        SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
-        Frames(1);
-        return heard;
-    };
     Press(ButtonDown);
-    EXPECT_EQ(together(ButtonUp, ButtonDown), (std::vector<int>{2, 2}));
+    EXPECT_EQ(PressKeys({ButtonUp, ButtonDown}), (std::vector<int>{2, 2}));
     EXPECT_EQ(StatusScreen.skillCursor, 1);
     Press(ButtonConfirm);  // pick skill 1
     Press(ButtonDown);
-    EXPECT_EQ(together(ButtonConfirm, ButtonCancel), (std::vector<int>{3, 4}));
+    EXPECT_EQ(PressKeys({ButtonConfirm, ButtonCancel}), (std::vector<int>{3, 4}));
     EXPECT_EQ(StatusScreen.pickedSkill, 255);
     EXPECT_EQ(StatusScreen.skillOrderMode, 1);
     PuppetRecord record{};

@@ -59,18 +59,6 @@ protected:
         CurrentScene = TownMapScene;
         ASSERT_GT(FramesUntil([] { return TownMapState.state == TownMapInput; }), 0);
     }
-    // Both buttons down for one frame, then both up for one.
-    // Answers the sounds of the frame they were down.
-    std::vector<int> PressTogether(Button a, Button b) {
-        SetScriptedKey(LiveKeyConfig.keyCodes[a], true);
-        SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
-        Frames(1);
-        const std::vector<int> heard = Effects();
-        SetScriptedKey(LiveKeyConfig.keyCodes[a], false);
-        SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
-        Frames(1);
-        return heard;
-    }
     std::unique_ptr<TownMapDataRecord> saved;
     uint16_t savedMap = 0;
 };
@@ -95,7 +83,7 @@ TEST_F(TownMapRegions, ATravelConfirmedOnTheSwitchingFrameGoesToThePlaceOfTheNew
         CloseAllMenusFlag = 0;
         OpenForTravel();
         for (Button b : c.before) Press(b);
-        PressTogether(c.page, ButtonConfirm);
+        PressKeys({c.page, ButtonConfirm});
         EXPECT_EQ(TownMapState.region, c.region) << c.name;
         EXPECT_EQ(TownMapState.cell, c.cell) << c.name;
         const int columns = TownRegions[c.region].columns;
@@ -135,17 +123,17 @@ TEST_F(TownMapRegions, TheCursorRestsOnEachRegionsPlaceAfterASwitch) {
 // travel and then go back to the bag, each with its sound.
 TEST_F(TownMapRegions, ButtonsPressedTogetherEachTakeTheirTurn) {
     OpenForTravel();
-    EXPECT_EQ(PressTogether(ButtonPageDown, ButtonPageUp), (std::vector<int>{2, 2}));
+    EXPECT_EQ(PressKeys({ButtonPageDown, ButtonPageUp}), (std::vector<int>{2, 2}));
     EXPECT_EQ(TownMapState.region, 0);
     EXPECT_EQ(TownMapState.cell, 289);
     Progress.visitedTowns = 0x01;  // one region: each button goes round to it
     Press(ButtonCancel);
     FramesUntil([] { return CurrentScene != TownMapScene; }, 60);
     OpenForTravel();
-    EXPECT_EQ(PressTogether(ButtonPageDown, ButtonPageUp), (std::vector<int>{2, 2}));
+    EXPECT_EQ(PressKeys({ButtonPageDown, ButtonPageUp}), (std::vector<int>{2, 2}));
     EXPECT_EQ(TownMapState.region, 0);
 
-    EXPECT_EQ(PressTogether(ButtonConfirm, ButtonCancel), (std::vector<int>{3, 4}));
+    EXPECT_EQ(PressKeys({ButtonConfirm, ButtonCancel}), (std::vector<int>{3, 4}));
     FramesUntil([] { return CurrentScene != TownMapScene; }, 60);
     EXPECT_EQ(CurrentScene, ItemScene);
     EXPECT_EQ(PlayerMoveState.fieldItemRequest, 1);
