@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
@@ -263,7 +264,8 @@ bool OpenMember(OpenFile& f, int async, const std::string& innerPath) {
 // may be routing a path with them: both sides hold the table lock.
 int StoreArchiveExtension(const char* text) {
     std::lock_guard<std::mutex> lock(g_lock);
-    const size_t length = text ? std::strlen(text) : 0;
+    // Counted in characters: a two-byte character of the code page counts once.
+    const int length = text ? CountChars(text) : 0;
     if (length == 0 || length >= 64) g_settings.extension.clear();
     else g_settings.extension = text;
     return 0;
@@ -445,13 +447,18 @@ int64_t ReadVirtualFile(void* buffer, size_t elementSize, size_t count, int hand
     OpenFile* f = FileOf(handle);
     if (!f) return -1;
     Settle(*f);
-    if (elementSize == 0 || count == 0) return 0;
+    // A plain file reads as the C library's streams do: asking for nothing
+    // answers 0 and leaves the end flag as it was. A member answers by its
+    // flag and position first, so asking for nothing at its end sets the flag.
+    const bool nothingAsked = elementSize == 0 || count == 0;
+    if (nothingAsked && !f->member) return 0;
     if (f->failed) return 0;
     if (f->endFlag) return 0;
     if (f->pos >= f->size) {
         f->endFlag = true;
         return 0;
     }
+    if (nothingAsked) return 0;
     size_t n;
     if (__builtin_mul_overflow(elementSize, count, &n)) n = SIZE_MAX;
     n = size_t(std::min<uint64_t>(n, f->size - f->pos));

@@ -204,9 +204,31 @@ TEST_F(DataFiles, ReadsSeeksAndEndFlags) {
         SeekDataFile(h, 30, 0);
         EXPECT_EQ(ReadDataFile(buffer, 3, h), 3);
         EXPECT_EQ(std::string(buffer, 3), "efg");
+        // Asking for nothing: in the middle it reads nothing and leaves the
+        // flag clear; at the end it sets the flag, as a read of bytes does.
+        EXPECT_EQ(ReadVirtualFile(buffer, 1, 0, h), 0);
+        EXPECT_EQ(IsVirtualFileAtEnd(h), 0);
+        EXPECT_EQ(TellDataFile(h), 33);
+        SeekDataFile(h, 0, 2);
+        EXPECT_EQ(ReadVirtualFile(buffer, 1, 0, h), 0);
+        EXPECT_EQ(IsVirtualFileAtEnd(h), -1);
+        EXPECT_EQ(ReadVirtualFile(buffer, 0, 5, h), 0);
+        EXPECT_EQ(IsVirtualFileAtEnd(h), -1);
         EXPECT_EQ(CloseDataFile(h), 0);
         TermVirtualFiles();
     }
+    // A plain file keeps the streams' rule: asking for nothing at its end
+    // leaves the flag clear.
+    WriteHost("dat/rv_dat2/t.txt", text);
+    const int plain = OpenDataFile("dat\\rv_dat2\\t.txt");
+    ASSERT_NE(plain, 0);
+    SeekDataFile(plain, 0, 2);
+    char one[1];
+    EXPECT_EQ(ReadVirtualFile(one, 1, 0, plain), 0);
+    EXPECT_EQ(IsVirtualFileAtEnd(plain), 0);
+    EXPECT_EQ(ReadVirtualFile(one, 1, 1, plain), 0);
+    EXPECT_EQ(IsVirtualFileAtEnd(plain), 1);
+    CloseDataFile(plain);
     // Bad handles.
     char b[4];
     for (int bad : {0, 1, -1, int(kVirtualFileHandleTag | 5), int(kVirtualFileHandleTag | 0x0FFFFFFF)}) {
@@ -451,6 +473,13 @@ TEST_F(DataFiles, SettingsFollowTheirLimits) {
     EXPECT_EQ(GetArchiveExtension(), "DXA");
     SetArchiveExtension(std::string(63, 'x').c_str());
     EXPECT_EQ(GetArchiveExtension(), std::string(63, 'x'));
+    // The limit counts characters: 63 two-byte ones are kept, 64 are not.
+    std::string wide;
+    for (int i = 0; i < 63; ++i) wide += "\x82\xa0";
+    SetArchiveExtension(wide.c_str());
+    EXPECT_EQ(GetArchiveExtension(), wide);
+    SetArchiveExtension((wide + "\x82\xa0").c_str());
+    EXPECT_EQ(GetArchiveExtension(), "DXA");
     SetArchiveExtension("");
     EXPECT_EQ(GetArchiveExtension(), "DXA");
     // Unset, archives are found under the default extension.
