@@ -34,7 +34,8 @@ enum AiChoice : int {
 // the two above run, for a replacement or for the turn's command as `choice`
 // says (the game names both "commands"): score every command of `side` and
 // rank them (aiEval, aiFinalScore and aiRanking, by AI command code). The
-// live turn order is left as it was.
+// last turn order the scoring decides stays the battle's turn order
+// (turnFirst, turnSecond and both battlers' turnOrderIndex).
 void ChooseEnemyCommandA(AiChoice choice, int side = 1);
 void ChooseEnemyCommandB(AiChoice choice, int side = 1);
 
