@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -535,6 +536,7 @@ TEST_F(ControlSubsetModelTest, EveryKeyOfAFrameActsInTurnInEveryKindOfFieldFrame
         {"just arrived on a tile", 0, 0, 0, MoveFormWalk, ActWalk, 0, {}, 1, true, ControlStart::Nothing, 0, 0, 1},
     };
     int frames = 0;
+    std::set<int> heard;  // every sound of the frames, so that no way through went untried
     for (const ControlStart& s : starts) {
         // The map and the objects, set up once for the start.
         map.FillLayer(8, 0);
@@ -599,6 +601,7 @@ TEST_F(ControlSubsetModelTest, EveryKeyOfAFrameActsInTurnInEveryKindOfFieldFrame
                     ClearEffects();
 
                     ASSERT_EQ(real.Difference(expected), "") << at << " (the control / the model)";
+                    heard.insert(real.sounds.begin(), real.sounds.end());
                     real.Put(s.object);
                     ++frames;
                 }
@@ -606,6 +609,7 @@ TEST_F(ControlSubsetModelTest, EveryKeyOfAFrameActsInTurnInEveryKindOfFieldFrame
         ResetPauseMenu();
     }
     EXPECT_EQ(frames, int(std::size(starts)) * 1024 * 2 * 2);
+    EXPECT_EQ(heard, (std::set<int>{3, 6, 8}));
 }
 
 }  // namespace control_subset_model

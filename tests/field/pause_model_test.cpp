@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "data/save_file.h"
 #include "field/event_screens.h"
 #include "field/pause_menu.h"
+#include "framework/fonts.h"
 #include "framework/message_list.h"
 #include "framework/options_scene.h"
 #include "framework/sound.h"
@@ -285,7 +287,7 @@ protected:
     void SetUp() override {
         EventTest::SetUp();
         ResetPauseMenu();
-        saved = {PartyMenuOpener, ItemMenuOpener, PauseScreenLink, Settings.messageSpeed};
+        saved = {PartyMenuOpener, ItemMenuOpener, PauseScreenLink, Settings.messageSpeed, SaveThreadBody};
         PartyMenuOpener = [](PartyMenuMode mode, SceneId back, uint8_t c, uint8_t t) {
             Opened.push_back("party " + std::to_string(mode) + " " + std::to_string(back) + " " + std::to_string(c) +
                              std::to_string(t));
@@ -296,8 +298,13 @@ protected:
         PauseScreenLink.openProfile = [](SceneId back) { Opened.push_back("profile " + std::to_string(back)); };
         PauseScreenLink.openEncyclopedia = [](SceneId back) { Opened.push_back("encyclopedia " + std::to_string(back)); };
         Opened.clear();
+        // Saves end at once, as written, without a file.
+        SaveThreadBody = [](RandomState&) { return 0; };
+        SetUpMessageWindow();
     }
     void TearDown() override {
+        WaitSaveThread();
+        SaveThreadBody = saved.save;
         PartyMenuOpener = saved.party;
         ItemMenuOpener = saved.items;
         PauseScreenLink = saved.links;
@@ -311,6 +318,7 @@ protected:
         void (*items)(SceneId, ItemMenuMode, int32_t);
         PauseScreenLinkRecord links;
         uint8_t speed;
+        SaveThreadFunction save;
     } saved{};
 };
 
@@ -366,6 +374,7 @@ TEST_F(PauseModelTest, EveryKeyOfAFrameActsInTurnInEveryStateOfTheMenuAsItsRules
     PauseModel model;
     std::memcpy(&model.m, &PauseMenuState, sizeof model.m);
     int frames = 0;
+    std::set<int> heard;  // every sound of the frames, so that no way through the menu went untried
     for (const PauseStart& s : starts)
         for (unsigned set = 0; set < (1u << std::size(kKeys)); ++set)
             for (int32_t count : {1, 17})
@@ -414,10 +423,12 @@ TEST_F(PauseModelTest, EveryKeyOfAFrameActsInTurnInEveryStateOfTheMenuAsItsRules
 
                     const std::string difference = real.Difference(modelled);
                     ASSERT_EQ(difference, "") << at << " (the menu / the model)";
+                    heard.insert(real.sounds.begin(), real.sounds.end());
                     real.Put();
                     ++frames;
                 }
     EXPECT_EQ(frames, int(std::size(starts)) * 256 * 2 * 2);
+    EXPECT_EQ(heard, (std::set<int>{2, 3, 4, 7}));
 }
 
 }  // namespace pause_model_test

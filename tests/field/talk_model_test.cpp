@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "field/player_images.h"
 #include "field/sex_chooser.h"
 #include "framework/message_list.h"
+#include "framework/fonts.h"
 #include "framework/load_queue.h"
 #include "framework/sound.h"
 #include "framework/typewriter.h"
@@ -341,6 +343,7 @@ protected:
             return true;
         };
         Settings.messageSpeed = 0;
+        SetUpMessageWindow();
         // A greeting whose pages change the speaker, the expression and the
         // stand picture; the after-deal and the farewell talks.
         WriteFile("dat\\rv_dat5\\script\\talk\\000\\00050.txt",
@@ -408,6 +411,7 @@ TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepAndBoxOfTheTalkWindow
     TalkModel model;
     std::memcpy(&model.w, &TalkWindowState, sizeof model.w);
     int frames = 0;
+    std::set<int> heard;  // every sound of the frames, so that no way through went untried
     for (const TalkStart& s : starts)
         for (unsigned set = 0; set < (1u << std::size(kKeys)); ++set)
             for (int32_t count : {1, 17, 33, 41})
@@ -449,10 +453,12 @@ TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepAndBoxOfTheTalkWindow
                     const Globals expected = Globals::Take(modelled);
 
                     ASSERT_EQ(real.Difference(expected), "") << at << " (the window / the model)";
+                    heard.insert(real.sounds.begin(), real.sounds.end());
                     real.Put();
                     ++frames;
                 }
     EXPECT_EQ(frames, int(std::size(starts)) * 64 * 4 * 2);
+    EXPECT_EQ(heard, (std::set<int>{2, 3, 4, 9}));
 }
 
 TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepOfTheShopAsItsRulesSay) {
@@ -489,6 +495,7 @@ TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepOfTheShopAsItsRulesSa
     std::memcpy(&model.r, &EventRun, sizeof model.r);
     std::memcpy(&model.talk.w, &TalkWindowState, sizeof model.talk.w);
     int frames = 0;
+    std::set<int> heard;  // every sound of the frames, so that no way through went untried
     for (const ShopStart& s : starts)
         for (unsigned set = 0; set < (1u << std::size(kKeys)); ++set)
             for (int32_t count : {1, 17})
@@ -540,6 +547,7 @@ TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepOfTheShopAsItsRulesSa
                     const Globals expected = Globals::Take(int(step));
 
                     ASSERT_EQ(real.Difference(expected), "") << at << " (the shop / the model)";
+                    heard.insert(real.sounds.begin(), real.sounds.end());
                     real.Put();
                     ++frames;
                 }
@@ -660,6 +668,7 @@ TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepOfTheSexChooserAsItsR
         return g;
     };
     int frames = 0;
+    std::set<int> heard;  // every sound of the frames, so that no way through went untried
     for (const SexStart& st : starts)
         for (unsigned set = 0; set < (1u << std::size(kKeys)); ++set)
             for (int32_t count : {1, 17})
@@ -721,11 +730,13 @@ TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepOfTheSexChooserAsItsR
                     ASSERT_EQ(std::memcmp(&chooser, &model.s, sizeof chooser), 0) << at << ": the chooser's record";
                     ASSERT_EQ(sex, Progress.sex) << at << ": the sex byte";
                     ASSERT_EQ(pending, modelPending) << at << ": pictures asked for";
+                    heard.insert(real.sounds.begin(), real.sounds.end());
                     real.Put();
                     SexChooser = chooser, Progress.sex = sex;
                     ++frames;
                 }
     EXPECT_EQ(frames, int(std::size(starts)) * 64 * 2 * 2);
+    EXPECT_EQ(heard, (std::set<int>{2, 3, 4, 9}));
     SexChooser = {};
 }
 
