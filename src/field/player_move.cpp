@@ -363,7 +363,11 @@ void PlacePlayerOnMapEntry() {
     MarkPlayerCell(p.x, p.y, 1);
     MarkCellTile(p.floor, 1, p.x, p.y);
     MarkCellSprite(p.floor, 1, p.x, p.y);
-    if (p.moveForm == MoveFormDoll && MapAttributes.moveFormBan) p.moveForm = MoveFormWalk;
+    // A map that bans the doll form puts the player on foot, off any boat.
+    if (p.moveForm == MoveFormDoll && MapAttributes.moveFormBan) {
+        p.moveForm = MoveFormWalk;
+        p.onWater = 0;
+    }
     const uint8_t code = TerrainUnderPlayer();
     if (IsWaterTerrain(code)) {
         p.onWater = 1;

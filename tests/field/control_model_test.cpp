@@ -6,10 +6,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "data/item_ids.h"
+#include "data/tables.h"
+#include "field/builtin_events.h"
+#include "field/encounters.h"
+#include "field/event_program.h"
+#include "field/map_cells.h"
+#include "framework/sound.h"
 #include "walk_fixture.h"
 
 namespace {
@@ -203,3 +210,406 @@ TEST_F(ControlModelTest, OneControlFrameChoosesTheNextActionAsItsStepsSay) {
 }
 
 }  // namespace
+
+// The same step over every set of the keys it reads, pressed in one frame or
+// held long, in every kind of frame the field gives it: standing, moving or
+// bumping, queued actions, the three move forms, a person, the follower, a
+// trainer, an event object or a locked door ahead, a sign or water ahead, the
+// pause menu open, an event holding the field and each event that comes due.
+// The player's record, the objects ahead, the event program and its run
+// state, the event lock, the pause menu, the talk parameter, the bag and the
+// sounds are compared after each frame, each frame twice in a row.
+namespace control_subset_model {
+
+bool Pressed(Button b) { return GetButtonCount(b) == 1; }
+bool Held(Button b) { return GetButtonCount(b) > 0; }
+bool Holds() { return IsEventProgramRunning() || EventInputLock != 0; }
+
+// One control frame as its rules say.
+uint8_t ModelControl() {
+    PlayerMoveStateRecord& p = PlayerMoveState;
+    const TilePoint ahead = GetTileAheadOfPlayer();
+    const uint16_t obj = GetCellObject(p.floor, ahead.x, ahead.y);
+    const uint8_t A = GetTerrainCode(p.floor, ahead.x, ahead.y) & 0xFF;
+    const uint8_t U = GetTerrainCode(p.floor, p.x, p.y) & 0xFF;
+    if (p.x != p.lastX || p.y != p.lastY) p.framesOnTile = 0;
+    p.lastX = p.x, p.lastY = p.y;
+    uint8_t d = 0;
+    bool run = false;
+    [&] {
+        if (Holds()) return;
+        if (p.stepTimerExpired && p.stepTimerEvent != 0) {
+            p.stepTimerExpired = 0, p.stepTimer = -1;
+            LoadStepTimerEventFile(p.stepTimerEvent);
+            p.stepTimerEvent = 0;
+            if (Holds()) return;
+        }
+        if (p.repelEnded) {
+            p.repelEnded = 0, p.repelSteps = -1;
+            StartRepelEndedProgram(p.lastRepelItem);
+            if (Holds()) return;
+        }
+        if (p.fieldItemRequest) {
+            const uint16_t item = p.fieldItem;
+            if (item == 579) {
+                EventInputLock = 1, StartTravelWarpProgram(p.travelMap);
+            } else if (item >= 10 && item <= 12) {
+                p.repelSteps = 100 * (item - 9);
+                PlaySoundEffect(8);
+                const char* name = TableStringAt(GetItemTable().names, item);
+                std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", name ? name : "");
+                StartTalkProgram(6);
+                p.lastRepelItem = item;
+                RemoveItem(1, item);
+            } else if (item == 581) {
+                EventInputLock = 1;
+                if (CanChangeMoveForm()) StartChangeFormProgram();
+                else StartCannotUseProgram();
+            } else if (item == 584) {
+                EventInputLock = 1;
+                if (CanLaunchBoat()) StartBoatLaunchProgram();
+                else StartCannotUseProgram();
+            } else {
+                StartCannotUseProgram();
+            }
+            p.fieldItemRequest = 0;
+            if (Holds()) return;
+        }
+        if (p.encounterPending && p.repelSteps < 1) {
+            p.encounterPending = 0;
+            uint16_t species = 0;
+            uint8_t style = 0, level = 0;
+            if ((U == 0 || U == 1 || U == 8) && RollWildEncounter(p.floor, p.x, p.y, &species, &style, &level))
+                StartWildBattleProgram(species, style, level);
+            if (Holds()) return;
+        }
+        if (PauseMenuOpen()) return;
+        if (Pressed(ButtonConfirm)) {
+            const bool sameLevel = !(U == 0 && A == 1) && !(U == 1 && A == 0);
+            const bool talk = sameLevel && (obj == 892 ||
+                                            (obj >= 1 && obj <= 767 && GetObjectPayload(obj) != 0 &&
+                                             (obj >= 256 || !IsStepOnTrigger(obj))) ||
+                                            (obj >= 896 && obj < 1024 && !IsObjectActive(obj)));
+            if (talk) {
+                p.talkRequest = 1, EventInputLock = 1;
+                return;
+            }
+            if ((A == 8 && U != 8 && U != 1 && p.moveForm != MoveFormBoat) || (A == 9 && U != 1)) {
+                p.groundPrompt = 1, EventInputLock = 1;
+                return;
+            }
+        }
+        if ((Pressed(ButtonC) || Pressed(ButtonShift)) && p.moveForm != MoveFormBoat && U != 11 && U != 12 &&
+            U != 15 && !MapAttributes.moveFormBan && GetItemCount(581) > 0)
+            p.formToggleRequest = 1;
+        if ((Pressed(ButtonSpace) || Pressed(ButtonMenu)) && p.stepCounter == 0 && p.actionKind == 0) {
+            p.pauseRequest = 1, EventInputLock = 1;
+            PlaySoundEffect(6);
+            OpenPauseMenu();
+            return;  // the direction keys are not read
+        }
+        int best = -1, bestCount = 0;
+        for (int b = 0; b < 4; ++b) {
+            const int n = GetButtonCount(Button(b));
+            if (n > 0 && (best < 0 || n < bestCount)) best = b, bestCount = n;
+        }
+        d = uint8_t(best + 1);
+        run = Held(ButtonCancel);
+        if (p.moveForm == MoveFormDoll) run = !run;
+    }();
+    if (p.stepCounter != 0) return p.queueLength;
+    p.previousFacing = p.facing;
+    if (p.talkRequest) {
+        PlaySoundEffect(3);
+        if (obj < 1024) FieldObjectState[obj].cancel = 1;
+        p.talkRequest = 0;
+        const uint16_t payload = GetObjectPayload(obj);
+        if (obj == 892) {
+            StartFollowerReactionProgram(), QueueObjectAction(892, 21, 0, 0);
+        } else if (obj >= 1 && obj <= 255) {
+            EventCommand first;
+            LoadEventFile(obj, &first, payload);
+            if (first.opcode != 2) QueueObjectAction(obj, 21, 0, 0);
+        } else if (obj >= 256 && obj <= 511) {
+            QueueObjectAction(obj, 21, 0, 0), StartTalkProgram(payload);
+        } else if (obj >= 512 && obj <= 767) {
+            QueueObjectAction(obj, 21, 0, 0), StartOperatorBattleProgram(obj, payload);
+        } else if (obj >= 896) {
+            StartLockedDoorProgram();
+        }
+    } else if (p.groundPrompt) {
+        p.groundPrompt = 0;
+        if (A == 9) StartGroundPromptProgram(), PlaySoundEffect(3);
+        else if (A == 8) PlaySoundEffect(3), StartWaterPromptProgram();
+    }
+    if (p.queueRead < p.queueLength) {
+        const QueuedAction q = p.queue[p.queueRead++];
+        p.actionKind = q.kind;
+        if (q.direction != 0) p.facing = q.direction;
+        p.actionParameter = q.parameter;
+    } else if (p.formToggleRequest) {
+        p.actionKind = ActChangeForm;
+    } else if (d == 0) {
+        p.actionKind = ActStand;
+    } else {
+        const uint8_t current = p.actionKind;
+        bool move = true;
+        if (current == ActBump || current == ActWalk || current == ActRun) p.facing = d;
+        else if (d != p.facing) p.actionKind = ActTurn, p.facing = d, move = false;
+        if (move) {
+            const TilePoint t = GetTileAheadOfPlayer();
+            const uint8_t T = GetTerrainCode(p.floor, t.x, t.y) & 0xFF;
+            if (!CanPlayerEnter(t.x, t.y, p.x, p.y)) {
+                if (current == ActWalk || current == ActRun) p.actionCounter = 0;
+                p.actionKind = ActBump;
+            } else if (T >= 4 && T <= 7) {
+                p.actionCounter = 0, p.actionKind = ActLedgeJump;
+            } else if ((T == 11 || T == 12 || T == 15) && p.moveForm == MoveFormDoll) {
+                p.actionCounter = 0, p.actionKind = ActChangeForm;
+            } else if (p.moveForm == MoveFormBoat && T != 8 && T != 10) {
+                p.actionCounter = 0, p.actionKind = ActLeaveBoat;
+            } else if (p.moveForm != MoveFormBoat && (T == 8 || T == 10)) {
+                p.actionCounter = 0, p.actionKind = ActBoardBoat;
+            } else {
+                if (Pressed(ButtonCancel) || current != ActRun) p.actionCounter = 0;
+                if (T == 11) run = false;
+                p.actionKind = run ? ActRun : ActWalk;
+            }
+        }
+    }
+    p.formToggleRequest = 0;
+    if (p.queueRead >= p.queueLength) p.queueRead = p.queueLength = 0;
+    return p.queueLength;
+}
+
+// Where a frame starts.
+struct ControlStart {
+    const char* name;
+    uint8_t ahead = 0, under = 0;  // terrain codes
+    uint16_t object = 0;           // the object ahead (its payload 7)
+    uint8_t form = MoveFormWalk, action = ActStand;
+    int32_t step = 0;
+    std::vector<QueuedAction> queue{};
+    uint8_t facing = 1;
+    bool formItem = true;
+    enum Due : uint8_t { Nothing, PauseOpen, EventHolds, StepTimer, RepelEnded, RepelItem, FormItem, Encounter } due =
+        Nothing;
+    uint8_t stepOn = 0, ban = 0, moved = 0;
+};
+
+// Everything a control frame may change.
+struct Globals {
+    PlayerMoveStateRecord player;
+    FieldObjectStateRecord ahead, follower;
+    EventProgramRecord program;
+    EventRunStateRecord run;
+    uint8_t lock;
+    PauseMenuRecord pause;
+    char parameter[sizeof TalkTextParameter];
+    std::remove_reference_t<decltype(Progress.itemCounts)> items;
+    uint8_t closeAll;
+    std::vector<int> sounds;
+    uint8_t result;
+
+    static Globals Take(uint16_t object, uint8_t result) {
+        Globals g;
+        std::memcpy(&g.player, &PlayerMoveState, sizeof g.player);
+        std::memcpy(&g.ahead, &FieldObjectState[object], sizeof g.ahead);
+        std::memcpy(&g.follower, &FieldObjectState[892], sizeof g.follower);
+        std::memcpy(&g.program, &EventProgram, sizeof g.program);
+        std::memcpy(&g.run, &EventRun, sizeof g.run);
+        g.lock = EventInputLock;
+        std::memcpy(&g.pause, &PauseMenuState, sizeof g.pause);
+        std::memcpy(g.parameter, TalkTextParameter, sizeof g.parameter);
+        std::memcpy(g.items, Progress.itemCounts, sizeof g.items);
+        g.closeAll = CloseAllMenusFlag;
+        g.sounds.assign(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+        g.result = result;
+        return g;
+    }
+    void Put(uint16_t object) const {
+        std::memcpy(&PlayerMoveState, &player, sizeof player);
+        std::memcpy(&FieldObjectState[object], &ahead, sizeof ahead);
+        std::memcpy(&FieldObjectState[892], &follower, sizeof follower);
+        std::memcpy(&EventProgram, &program, sizeof program);
+        std::memcpy(&EventRun, &run, sizeof run);
+        EventInputLock = lock;
+        std::memcpy(&PauseMenuState, &pause, sizeof pause);
+        std::memcpy(TalkTextParameter, parameter, sizeof parameter);
+        std::memcpy(Progress.itemCounts, items, sizeof items);
+        CloseAllMenusFlag = closeAll;
+    }
+    std::string Difference(const Globals& o) const {
+        std::string d;
+        if (std::memcmp(&player, &o.player, sizeof player) != 0)
+            d += " player (action " + std::to_string(player.actionKind) + "/" + std::to_string(o.player.actionKind) +
+                 " facing " + std::to_string(player.facing) + "/" + std::to_string(o.player.facing) + " counter " +
+                 std::to_string(player.actionCounter) + "/" + std::to_string(o.player.actionCounter) + ")";
+        if (std::memcmp(&ahead, &o.ahead, sizeof ahead) != 0) d += " the object ahead";
+        if (std::memcmp(&follower, &o.follower, sizeof follower) != 0) d += " the follower";
+        if (std::memcmp(&program, &o.program, sizeof program) != 0) d += " event program";
+        if (std::memcmp(&run, &o.run, sizeof run) != 0) d += " event run state";
+        if (lock != o.lock) d += " event lock";
+        if (std::memcmp(&pause, &o.pause, sizeof pause) != 0) d += " pause menu";
+        if (std::memcmp(parameter, o.parameter, sizeof parameter) != 0) d += " talk parameter";
+        if (std::memcmp(items, o.items, sizeof items) != 0) d += " bag";
+        if (closeAll != o.closeAll) d += " close-all";
+        if (result != o.result) d += " queue length";
+        if (sounds != o.sounds) {
+            d += " sounds";
+            for (int s : sounds) d += " " + std::to_string(s);
+            d += " /";
+            for (int s : o.sounds) d += " " + std::to_string(s);
+        }
+        return d;
+    }
+};
+
+const Button kKeys[] = {ButtonDown, ButtonLeft,  ButtonRight, ButtonUp,    ButtonMenu,
+                        ButtonConfirm, ButtonCancel, ButtonC, ButtonSpace, ButtonShift};
+
+void SetKeys(unsigned set, int32_t count) {
+    for (int b = 0; b < kButtonCount; ++b) InputState.keyCounters[LiveKeyConfig.keyCodes[b]] = 0;
+    for (size_t i = 0; i < std::size(kKeys); ++i)
+        if (set & (1u << i)) InputState.keyCounters[LiveKeyConfig.keyCodes[kKeys[i]]] = count;
+}
+
+std::string KeyNames(unsigned set, int32_t count) {
+    static const char* names[] = {"down", "left", "right", "up", "menu", "confirm", "run", "C", "space", "shift"};
+    std::string s;
+    for (size_t i = 0; i < std::size(kKeys); ++i)
+        if (set & (1u << i)) s += std::string(s.empty() ? "" : "+") + names[i];
+    return (s.empty() ? "nothing" : s) + " held " + std::to_string(count);
+}
+
+class ControlSubsetModelTest : public WalkTest {
+protected:
+    FmfBuilder map{12, 12};
+    void TearDown() override {
+        ResetPauseMenu();
+        MapAttributes = {};
+        std::memset(MapObjects, 0, sizeof MapObjects);
+        WalkTest::TearDown();
+    }
+};
+
+TEST_F(ControlSubsetModelTest, EveryKeyOfAFrameActsInTurnInEveryKindOfFieldFrameAsTheControlsRulesSay) {
+    const ControlStart starts[] = {
+        {"standing"},
+        {"standing, facing right", 0, 0, 0, MoveFormWalk, ActStand, 0, {}, 3},
+        {"walking", 0, 0, 0, MoveFormWalk, ActWalk},
+        {"running", 0, 0, 0, MoveFormWalk, ActRun},
+        {"bumping into a wall", TerrainWall, 0, 0, MoveFormWalk, ActBump},
+        {"turning", 0, 0, 0, MoveFormWalk, ActTurn, 0, {}, 4},
+        {"a step under way", 0, 0, 0, MoveFormWalk, ActWalk, 5},
+        {"a ledge ahead", TerrainLedgeDown},
+        {"water ahead", TerrainWater},
+        {"a current ahead from raised ground", TerrainCurrent, TerrainRaised},
+        {"a sign ahead", TerrainSign},
+        {"raised ground ahead", TerrainRaised, TerrainGround},
+        {"no-run ground ahead", TerrainNoRun, 0, 0, MoveFormWalk, ActRun},
+        {"the doll toward ice", TerrainIce, 0, 0, MoveFormDoll},
+        {"the doll", 0, 0, 0, MoveFormDoll, ActWalk},
+        {"the doll on a banning map", 0, 0, 0, MoveFormDoll, ActStand, 0, {}, 1, true, ControlStart::Nothing, 0, 1},
+        {"the boat toward land", 0, TerrainWater, 0, MoveFormBoat},
+        {"the boat on water", TerrainWater, TerrainWater, 0, MoveFormBoat, ActWalk},
+        {"on ice", 0, TerrainIce},
+        {"without the form item", 0, 0, 0, MoveFormWalk, ActStand, 0, {}, 1, false},
+        {"actions queued", 0, 0, 0, MoveFormWalk, ActStand, 0, {{ActHop, 3, 7}, {ActEmote, 0, 2}}},
+        {"the last action queued", 0, 0, 0, MoveFormWalk, ActTurn, 0, {{ActTurn, 2, 0}}},
+        {"a person ahead", 0, 0, 300},
+        {"a person ahead on raised ground", TerrainRaised, 0, 300},
+        {"a trainer ahead", 0, 0, 520},
+        {"an event object ahead", 0, 0, 5},
+        {"a trigger tile ahead", 0, 0, 6, MoveFormWalk, ActStand, 0, {}, 1, true, ControlStart::Nothing, 1},
+        {"a locked door ahead", 0, 0, 900},
+        {"the follower ahead", 0, 0, 892},
+        {"a person ahead while walking", 0, 0, 300, MoveFormWalk, ActWalk, 3},
+        {"the pause menu open", 0, 0, 300, MoveFormWalk, ActStand, 0, {}, 1, true, ControlStart::PauseOpen},
+        {"an event holding the field", 0, 0, 300, MoveFormWalk, ActStand, 0, {}, 1, true, ControlStart::EventHolds},
+        {"the step timer ran out", 0, 0, 0, MoveFormWalk, ActStand, 0, {}, 1, true, ControlStart::StepTimer},
+        {"a repel ran out", 0, 0, 0, MoveFormWalk, ActWalk, 0, {}, 1, true, ControlStart::RepelEnded},
+        {"a repel used from the bag", 0, 0, 0, MoveFormWalk, ActStand, 0, {}, 1, true, ControlStart::RepelItem},
+        {"the form item used", 0, 0, 0, MoveFormWalk, ActStand, 0, {}, 1, true, ControlStart::FormItem},
+        {"an encounter due on a map without dolls", 0, 0, 300, MoveFormWalk, ActStand, 0, {}, 1, true,
+         ControlStart::Encounter},
+        {"just arrived on a tile", 0, 0, 0, MoveFormWalk, ActWalk, 0, {}, 1, true, ControlStart::Nothing, 0, 0, 1},
+    };
+    int frames = 0;
+    std::set<int> heard;  // every sound of the frames, so that no way through went untried
+    for (const ControlStart& s : starts) {
+        // The map and the objects, set up once for the start.
+        map.FillLayer(8, 0);
+        map.Set(8, 5, 5, s.under);
+        const TilePoint v = FacingVector(s.facing);
+        map.Set(8, int(5 + v.x), int(5 + v.y), s.ahead);
+        std::memset(MapObjects, 0, sizeof MapObjects);
+        if (s.object != 0) {
+            PutObject(s.object, int32_t(5 + v.x), int32_t(5 + v.y));
+            MapObjects[s.object].payload = 7;
+            MapObjects[s.object].stepOn = s.stepOn;
+            if (s.object >= 896) SetMapObjectActive(CurrentMap, s.object, 0);
+        }
+        Enter(map, 5, 5, s.facing);
+        MapAttributes.moveFormBan = s.ban;
+        ResetPauseMenu();
+        EventInputLock = 0;
+        EventRun.running = 0;
+        std::memset(Progress.itemCounts, 0, sizeof Progress.itemCounts);
+        Progress.itemCounts[kMoveFormItem] = s.formItem ? 1 : 0;
+        Progress.itemCounts[11] = 2;
+        PlayerMoveStateRecord& p = PlayerMoveState;
+        p.moveForm = s.form;
+        p.onWater = s.form == MoveFormBoat;
+        p.actionKind = s.action;
+        p.actionCounter = 5;
+        p.stepCounter = s.step;
+        p.queueLength = uint8_t(s.queue.size());
+        p.queueRead = 0;
+        for (size_t i = 0; i < s.queue.size(); ++i) p.queue[i] = s.queue[i];
+        if (s.moved) p.lastX = 4;
+        switch (s.due) {
+        case ControlStart::PauseOpen: OpenPauseMenu(), EventInputLock = 1; break;
+        case ControlStart::EventHolds: EventInputLock = 1; break;
+        case ControlStart::StepTimer: p.stepTimerExpired = 1, p.stepTimerEvent = 40, p.stepTimer = 0; break;
+        case ControlStart::RepelEnded: p.repelEnded = 1, p.lastRepelItem = 11, p.repelSteps = 0; break;
+        case ControlStart::RepelItem: p.fieldItemRequest = 1, p.fieldItem = 11; break;
+        case ControlStart::FormItem: p.fieldItemRequest = 1, p.fieldItem = 581; break;
+        case ControlStart::Encounter: p.encounterPending = 1; break;
+        default: break;
+        }
+        ClearEffects();
+        const Globals start = Globals::Take(s.object, 0);
+        for (unsigned set = 0; set < (1u << std::size(kKeys)); ++set)
+            for (int32_t count : {1, 17}) {
+                start.Put(s.object);
+                for (int visit = 0; visit < 2; ++visit) {
+                    const std::string at = std::string(s.name) + ", " + KeyNames(set, count) + ", frame " +
+                                           std::to_string(visit + 1);
+                    const Globals before = Globals::Take(s.object, 0);
+                    SetKeys(set, count);
+                    const uint8_t length = UpdatePlayerControl();
+                    SetKeys(0, 0);
+                    const Globals real = Globals::Take(s.object, length);
+                    ClearEffects();
+
+                    before.Put(s.object);
+                    SetKeys(set, count);
+                    const uint8_t modelled = ModelControl();
+                    SetKeys(0, 0);
+                    const Globals expected = Globals::Take(s.object, modelled);
+                    ClearEffects();
+
+                    ASSERT_EQ(real.Difference(expected), "") << at << " (the control / the model)";
+                    heard.insert(real.sounds.begin(), real.sounds.end());
+                    real.Put(s.object);
+                    ++frames;
+                }
+            }
+        ResetPauseMenu();
+    }
+    EXPECT_EQ(frames, int(std::size(starts)) * 1024 * 2 * 2);
+    EXPECT_EQ(heard, (std::set<int>{3, 6, 8}));
+}
+
+}  // namespace control_subset_model

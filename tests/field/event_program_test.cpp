@@ -12,10 +12,12 @@
 #include "battle_scene/battle_scene.h"
 #include "demo_writer.h"
 #include "event_fixture.h"
+#include "framework/fonts.h"
 #include "framework/frame_loop.h"
 #include "framework/startup.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
+#include "framework/typewriter.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "support/sound_pull.h"
@@ -358,3 +360,57 @@ TEST_F(EventTest, ABattleOpcodeSwitchesToTheBattleAfterNinetyFrames) {
 }
 
 }  // namespace
+
+// A message closed by the confirm key, or a talk's question answered with it,
+// has used the press: a message that follows in the same frame types out as
+// usual. A press that nothing used yet shows a new message's page at once.
+namespace skip_press_test {
+
+class SkipPressTest : public EventTest {};
+
+TEST_F(SkipPressTest, APressThatEndedOneCommandDoesNotHurryTheMessageAfterIt) {
+    SetUpMessageWindow();
+    WriteFile("dat\\rv_dat5\\script\\talk\\000\\00060.txt", std::string("A\r\n0\r\nFirst."));
+    WriteFile("dat\\rv_dat5\\script\\talk\\000\\00061.txt", std::string("B\r\n0\r\nThe second message is long enough."));
+    WriteFile("dat\\rv_dat5\\script\\talk\\000\\00062.txt", std::string("C\r\n0\r\nReady?"));
+    const int whole = int(std::strlen("The second message is long enough."));
+    struct Case {
+        const char* name;
+        std::vector<Cmd> page;
+        std::function<bool()> ready;  // the frame for the press has come
+        bool atOnce;                  // the second message's page is shown whole after the press
+    };
+    const Case cases[] = {
+        {"a message closed", {{33, 60, 2}, {33, 61, 2}},
+         [] { return EventRun.messageResult == TypewriterAtEnd; }, false},
+        {"a yes/no answered", {{5, 62, 1, 33}, {33, 61, 2}},
+         [this] {
+             // The question's text is closed with a press of its own first.
+             if (TalkWindowState.state == TalkTyping && TalkWindowState.lastResult == TypewriterAtEnd) {
+                 Hold(ButtonConfirm);
+                 Run();
+                 Hold(ButtonConfirm, false);
+             }
+             return TalkWindowState.state == TalkChoosing;
+         },
+         false},
+        {"a message begun with the press", {{33, 61, 2}}, [] { return true; }, true},
+    };
+    for (const Case& c : cases) {
+        std::memset(&TalkWindowState, 0, sizeof TalkWindowState);
+        Start(c.page);
+        for (int i = 0; i < 100 && !c.ready(); ++i) Run();
+        ASSERT_TRUE(c.ready()) << c.name;
+        Hold(ButtonConfirm);
+        Run();
+        Hold(ButtonConfirm, false);
+        EXPECT_EQ(EventRun.index, int(c.page.size()) - 1) << c.name;
+        EXPECT_EQ(MessageWindow.readPos == whole, c.atOnce) << c.name << ": shown " << MessageWindow.readPos;
+        Run();
+        EXPECT_EQ(MessageWindow.readPos == whole, c.atOnce) << c.name << ": shown " << MessageWindow.readPos;
+    }
+    std::memset(&TalkWindowState, 0, sizeof TalkWindowState);
+    EventRun.running = 0;
+}
+
+}  // namespace skip_press_test

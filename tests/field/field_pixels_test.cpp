@@ -350,4 +350,39 @@ TEST_F(DemoFieldPixels, AFadeTransferDarkensTheScreenFrameByFrameTowardsTheFadeC
     EventRun.fadeColour = MakeColor(0, 0, 0);
 }
 
+// A player riding the doll across water who enters a map that bans the doll
+// form stands there on foot, with no boat under them: the same picture of the
+// player as one who arrived walking.
+TEST_F(DemoFieldPixels, ADollRiderEnteringAMapThatBansTheDollStandsOnFootWithoutABoat) {
+    ASSERT_TRUE(NewGameFieldRunning());
+    EventInputLock = 0;
+    // The player's cell and the one around it.
+    const auto player = [] {
+        FlushDrawCommands();
+        const PixelImage screen = ReadPixels(MainScreen, false);
+        PixelImage crop;
+        crop.width = crop.height = 192;
+        for (int y = 0; y < crop.height; ++y)
+            for (int x = 0; x < crop.width; ++x)
+                for (int k = 0; k < 4; ++k)
+                    crop.rgba.push_back(screen.rgba[size_t(((y + 296) * screen.width + x + 384) * 4 + k)]);
+        return crop;
+    };
+    const auto enter = [&](uint8_t form, uint8_t onWater) {
+        MapAttributes.moveFormBan = 1;
+        PlayerMoveState.moveForm = form;
+        PlayerMoveState.onWater = onWater;
+        PlacePlayerOnMapEntry();
+        RunFieldFrame();
+        return player();
+    };
+    const PixelImage walked = enter(MoveFormWalk, 0);
+    const PixelImage rode = enter(MoveFormDoll, 1);
+    EXPECT_EQ(PlayerMoveState.moveForm, MoveFormWalk);
+    EXPECT_EQ(PlayerMoveState.onWater, 0);
+    EXPECT_TRUE(ImagesNear(rode, walked, 4, "doll_rider_enters_a_banning_map"));
+    KeepScreenshotIfAsked("doll_rider_enters_a_banning_map");
+    MapAttributes.moveFormBan = 0;
+}
+
 }  // namespace

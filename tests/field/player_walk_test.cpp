@@ -275,6 +275,39 @@ TEST_F(PlayerWalkTest, ArrivingPlacesThePlayerAtTheArrivalObjectOrTheStartMarker
     }
 }
 
+// Entering a map sets the move form and the boat by the map and the ground
+// under the player: every change of form to walking also takes the player off
+// the boat; a form kept keeps it.
+TEST_F(PlayerWalkTest, EnteringAMapDropsTheFormByTheMapAndTheGroundAndEveryDropLeavesTheBoat) {
+    const struct {
+        const char* name;
+        uint8_t form, onWater, ban, under;
+        uint8_t wantForm, wantOnWater;
+    } cases[] = {
+        {"the doll on a banning map, from water", MoveFormDoll, 1, 1, TerrainGround, MoveFormWalk, 0},
+        {"the doll on a banning map", MoveFormDoll, 0, 1, TerrainGround, MoveFormWalk, 0},
+        {"the doll on a banning map's water", MoveFormDoll, 0, 1, TerrainWater, MoveFormBoat, 1},
+        {"the doll kept", MoveFormDoll, 1, 0, TerrainGround, MoveFormDoll, 1},
+        {"the doll on ice", MoveFormDoll, 1, 0, TerrainIce, MoveFormWalk, 0},
+        {"the boat on land", MoveFormBoat, 1, 0, TerrainGround, MoveFormWalk, 0},
+        {"the boat on no-run ground", MoveFormBoat, 1, 1, TerrainNoRun, MoveFormWalk, 0},
+        {"the boat on a current", MoveFormBoat, 1, 0, TerrainCurrent, MoveFormBoat, 1},
+        {"walking, nothing dropped", MoveFormWalk, 1, 1, TerrainGround, MoveFormWalk, 1},
+    };
+    for (const auto& c : cases) {
+        map.FillLayer(8, 0);
+        map.Set(8, 5, 5, c.under);
+        Enter(map, 5, 5, 1);
+        MapAttributes.moveFormBan = c.ban;
+        PlayerMoveState.moveForm = c.form;
+        PlayerMoveState.onWater = c.onWater;
+        PlacePlayerOnMapEntry();
+        EXPECT_EQ(PlayerMoveState.moveForm, c.wantForm) << c.name;
+        EXPECT_EQ(PlayerMoveState.onWater, c.wantOnWater) << c.name;
+    }
+    MapAttributes = {};
+}
+
 TEST_F(PlayerWalkTest, TheRidingDollsFrameStaysOnItsSheetWhileThePlayerSpins) {
     SetLeadDoll(20, 10);
     Enter(map, 5, 5, 1);
