@@ -111,33 +111,33 @@ void StepPocket(int step) {
 
 // --- Quantity window ---------------------------------------------------------------------
 
-// Each of the four keys is read in turn (two in one frame both act), with
-// one sound when any of them moved.
+// Each of the four keys is read in turn, on the amount the keys before left,
+// each with its move sound.
 void QuantityInput(int32_t maximum) {
     if (maximum < 1) maximum = 1;
-    bool moved = false;
     if (ButtonRepeat8(ButtonDown)) {
         m.quantity = m.quantity == 1 ? maximum : m.quantity - 1;
-        moved = true;
+        PlaySoundEffect(SoundCursor);
     }
     if (ButtonRepeat8(ButtonUp)) {
         m.quantity = m.quantity >= maximum ? 1 : m.quantity + 1;
-        moved = true;
+        PlaySoundEffect(SoundCursor);
     }
     if (ButtonRepeat16(ButtonRight)) {
         m.quantity = m.quantity >= maximum ? 1 : std::min(m.quantity + 10, maximum);
-        moved = true;
+        PlaySoundEffect(SoundCursor);
     }
     if (ButtonRepeat16(ButtonLeft)) {
         m.quantity = m.quantity == 1 ? maximum : std::max(m.quantity - 10, 1);
-        moved = true;
+        PlaySoundEffect(SoundCursor);
     }
-    if (moved) PlaySoundEffect(SoundCursor);
 }
 
-// Up and down move between Yes and No.
+// Up and down each move between Yes and No (together they come back), each
+// with its sound; then confirm answers, else cancel.
 YesNoAnswer YesNoInput() {
-    if (ButtonRepeat8(ButtonUp) || ButtonRepeat8(ButtonDown)) {
+    for (Button b : {ButtonUp, ButtonDown}) {
+        if (!ButtonRepeat8(b)) continue;
         m.commandCursor = 1 - m.commandCursor;
         PlaySoundEffect(SoundCursor);
     }
@@ -156,27 +156,26 @@ YesNoAnswer YesNoInput() {
 // --- List --------------------------------------------------------------------------------
 
 // Right, left, down and up are each read in turn, on the pocket shown after
-// the keys before (right or left may change it); one sound when any acted.
+// the keys before (right or left may change it), each with its move sound.
 void MoveListCursor() {
     const bool pocketsMove = m.mode != ItemModeBuy && m.moving == 0;
-    bool moved = false;
     if (ButtonRepeat8(ButtonRight)) {
         int32_t& c = Cursor();
         if (c % 2 == 0 && c != m.count[Pocket()]) ++c;
         else if (pocketsMove) StepPocket(1);
-        moved = true;
+        PlaySoundEffect(SoundCursor);
     }
     if (ButtonRepeat8(ButtonLeft)) {
         int32_t& c = Cursor();
         if (c % 2 == 1) --c;
         else if (pocketsMove) StepPocket(-1);
-        moved = true;
+        PlaySoundEffect(SoundCursor);
     }
     if (ButtonRepeat8(ButtonDown)) {
         int32_t& c = Cursor();
         c += 2;
         if (c > m.count[Pocket()]) c %= 2;
-        moved = true;
+        PlaySoundEffect(SoundCursor);
     }
     if (ButtonRepeat8(ButtonUp)) {
         int32_t& c = Cursor();
@@ -185,9 +184,8 @@ void MoveListCursor() {
         c -= 2;
         if (c < 0) c = (count % 2 == column) ? count : count - 1;
         if (c < 0) c = 0;
-        moved = true;
+        PlaySoundEffect(SoundCursor);
     }
-    if (moved) PlaySoundEffect(SoundCursor);
 }
 
 void KeepListInView() {
@@ -206,12 +204,14 @@ void KeepListInView() {
     if (scroll < 0) scroll = 0;
 }
 
-void ChooseEntry() {
+// Confirm on the cursor's entry: false when the entry was refused (greyed in
+// this mode), so that the frame's later keys still act.
+bool ChooseEntry() {
     const uint16_t item = ItemEntryAt(Cursor());
     if (item == 0) {
         LeaveTo(m.returnScene);
         PlaySoundEffect(SoundConfirm);
-        return;
+        return true;
     }
     m.selected = item;
     switch (m.mode) {
@@ -244,6 +244,7 @@ void ChooseEntry() {
         } else {
             m.selected = 0;
             PlaySoundEffect(SoundRefusal);
+            return false;
         }
         break;
     case ItemModeSell:
@@ -264,9 +265,11 @@ void ChooseEntry() {
         } else {
             m.selected = 0;
             PlaySoundEffect(SoundRefusal);
+            return false;
         }
         break;
     }
+    return true;
 }
 
 void ItemListInput() {
@@ -299,7 +302,13 @@ void ItemListInput() {
         }
         return;
     }
+    // The rules below act in turn, each on what the ones before left, until
+    // one chooses (the sort question, an entry) or leaves: a refusal, an
+    // entry picked up to move, or C with nothing to pick up lets the next
+    // keys act.
     if (m.mode == ItemModeBag && pocket != PocketSkill && MenuPress(ButtonShift)) {
+        // The question takes the keys from here: an entry chosen under it
+        // would leave the question open behind the item's window.
         m.sortQuestion = 1;
         SetCommands({ItemCommandYes, ItemCommandNo});
         m.window = ItemWindowSort;
@@ -315,17 +324,12 @@ void ItemListInput() {
             CompactItemPocket(pocket);
             PlaySoundEffect(SoundConfirm);
         }
-        return;
     }
-    if (MenuPress(ButtonConfirm)) {
-        ChooseEntry();
-        return;
-    }
-    // Cancel and SPACE or S are both read: together they leave and close the
-    // pause menu too.
+    if (MenuPress(ButtonConfirm) && ChooseEntry()) return;
     if (MenuPress(ButtonCancel)) {
         LeaveTo(m.returnScene);
         PlaySoundEffect(SoundCancel);
+        return;
     }
     if (m.mode == ItemModeBag && m.returnScene == FieldScene && (MenuPress(ButtonSpace) || MenuPress(ButtonMenu))) {
         CloseAllMenusFlag = 1;
@@ -611,11 +615,17 @@ void ItemWindowInput() {
     }
 }
 
+// The scroll arrows flash for a number of frames from the scroll, whatever
+// the screen does meanwhile (a fade-out after a cancel included).
+void CountArrowFrames() {
+    ++m.upArrowTimer;
+    ++m.downArrowTimer;
+}
+
 void ItemScreenInput() {
     if (m.selected != 0 || m.sortQuestion) ItemWindowInput();
     else ItemListInput();
-    ++m.upArrowTimer;
-    ++m.downArrowTimer;
+    CountArrowFrames();
 }
 
 }  // namespace
@@ -728,7 +738,10 @@ void ItemSceneUpdate() {
         StepMenuLoad(m.life, kItemDataFolder, kItemImages);
         return;
     case MenuFadeIn:
-    case MenuFadeOut: StepMenuFade(m.life); break;
+    case MenuFadeOut:
+        StepMenuFade(m.life);
+        CountArrowFrames();
+        break;
     case MenuInput: ItemScreenInput(); break;
     case MenuLeave: FinishMenu(m.life, kItemImages); return;
     default: m.life.state = MenuPrepare; return;

@@ -24,8 +24,6 @@ static uint8_t TownPlaceIcon(int region, int cell);
 
 static bool IsMapVisited(uint16_t map);
 
-static void DrawTownMap();
-
 TownMapStateRecord TownMapState;
 
 const TownRegionInfo TownRegions[4] = {
@@ -185,9 +183,9 @@ void Input() {
             StartFade(1, TownMapLeaving);
         }
     }
-    // Cancel is read after confirm: pressed with it, the screen goes back to
-    // the bag, and the travel asked for runs once the field resumes.
-    if (ButtonPressed(ButtonCancel)) {
+    // Cancel is read after confirm; a travel confirmed in this frame has
+    // already left, so cancel with it goes nowhere else.
+    if (s.state == TownMapInput && ButtonPressed(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
         s.nextScene = s.returnScene;
         StartFade(1, TownMapLeaving);
@@ -249,7 +247,7 @@ void TownMapSceneUpdate() {
     DrawTownMap();
 }
 
-static void DrawTownMap() {
+void DrawTownMap() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     if (DrawFrameFlag == 0) return;
     const TownRegionInfo& info = TownRegions[s.region];

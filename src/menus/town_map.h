@@ -48,4 +48,7 @@ void OpenTownMap(uint8_t travel, SceneId returnScene);
 // Start-up: the tables (when not built yet) and the screen's font.
 int InitTownMapScreen();
 void TownMapSceneUpdate();
+// Draws the screen from its record (the cursor's blink counts the frames
+// drawn); the scene update calls it in the states that draw.
+void DrawTownMap();
 

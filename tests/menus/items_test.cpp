@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -20,7 +21,11 @@
 #include "field/player_move.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
+#include "framework/startup.h"
 #include "framework/sound.h"
+#include "draw_compare.h"
+#include "framework/frame_loop.h"
+#include "framework/input_counters.h"
 #include "menu_fixture.h"
 #include "menus/items.h"
 #include "menus/party_menu.h"
@@ -639,51 +644,92 @@ TEST_F(ItemScreen, SpaceLeavesTheBagAndClosesTheMenus) {
     EXPECT_EQ(CloseAllMenusFlag, 1);
 }
 
-// Keys down in one frame are each read in turn: L and R step away and back,
-// right then down moves on in the pocket that right reached, up and down in
-// the quantity window cancel out, and cancel with SPACE also closes the menus.
+// Keys down in one frame each take their turn, in the order of the rules and
+// on what the keys before them left, until one chooses or leaves: a refusal,
+// C with nothing to pick up or an entry picked up lets cancel leave after it;
+// each move sounds; cancel has left before SPACE could close the menus too.
 TEST_F(ItemScreen, KeysDownTogetherEachTakeTheirTurn) {
     for (int id = 1; id <= 5; ++id) AddItem(1, uint32_t(id));  // Tools: entries 0-4, Back at 5
     AddItem(1, 65);
     AddItem(1, 66);
     AddItem(1, 67);  // Healing: entries 0-2, Back at 3
-    const auto together = [this](std::initializer_list<Button> keys) {
-        ClearEffects();
-        for (Button b : keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
-        Frames(1);
-        std::vector<int> heard = Effects();
-        for (Button b : keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
-        Frames(1);
-        return heard;
+    AddItem(1, 385);
+    Table().flagB[65] = 0;
+    Table().byteF[1] = 0;
+    struct Case {
+        const char* name;
+        ItemMenuMode mode;
+        SceneId back;
+        uint8_t pocket;
+        int cursor;
+        std::vector<Button> keys;
+        std::vector<int> sounds;
+        int pocketAfter, cursorAfter;
+        SceneId leavesTo;  // NoScene: stays
+        uint8_t closeAll;
     };
-    Open(ItemModeBag, FieldScene, 0, 1);
-    EXPECT_EQ(together({ButtonPageUp, ButtonPageDown}), (std::vector<int>{2, 2}));
-    EXPECT_EQ(ItemScreenMemory.pocket, 0);
-    EXPECT_EQ(together({ButtonRight, ButtonDown}), std::vector<int>{2});  // the right column's edge
-    EXPECT_EQ(ItemScreenMemory.pocket, 1);
-    EXPECT_EQ(ItemScreenMemory.cursor[1], 2);
-    EXPECT_EQ(ItemScreenMemory.cursor[0], 1);
-    EXPECT_EQ(together({ButtonUp, ButtonDown}), std::vector<int>{2});
-    EXPECT_EQ(ItemScreenMemory.cursor[1], 2);
+    const Case cases[] = {
+        {"C in the Skill pocket, then cancel", ItemModeBag, FieldScene, 4, 0, {ButtonC, ButtonCancel}, {5, 4}, 4, 0,
+         FieldScene, 0},
+        {"C on the Back entry, then cancel", ItemModeBag, FieldScene, 0, 5, {ButtonC, ButtonCancel}, {4}, 0, 5, FieldScene,
+         0},
+        {"C picks an entry up, then cancel", ItemModeBag, FieldScene, 0, 1, {ButtonC, ButtonCancel}, {3, 4}, 0, 1,
+         FieldScene, 0},
+        {"a seal picker's plain item, then cancel", ItemModeSeal, ReincarnationScene, 0, 0, {ButtonConfirm, ButtonCancel},
+         {5, 4}, 0, 0, ReincarnationScene, 0},
+        {"a battle's item without the battle flag, then cancel", ItemModeBattle, BattleScene, 1, 0,
+         {ButtonConfirm, ButtonCancel}, {5, 4}, 1, 0, BattleScene, 0},
+        {"cancel, then SPACE", ItemModeBag, FieldScene, 0, 0, {ButtonCancel, ButtonSpace}, {4}, 0, 0, FieldScene, 0},
+        {"SPACE alone", ItemModeBag, FieldScene, 0, 0, {ButtonSpace}, {4}, 0, 0, FieldScene, 1},
+        {"right at the column's edge, then down in the pocket reached", ItemModeBag, FieldScene, 0, 1,
+         {ButtonRight, ButtonDown}, {2, 2}, 1, 2, NoScene, 0},
+        {"up and down", ItemModeBag, FieldScene, 1, 2, {ButtonUp, ButtonDown}, {2, 2}, 1, 2, NoScene, 0},
+        {"L and R", ItemModeBag, FieldScene, 0, 1, {ButtonPageUp, ButtonPageDown}, {2, 2}, 0, 1, NoScene, 0},
+    };
+    for (const Case& c : cases) {
+        CloseAllMenusFlag = 0;
+        Open(c.mode, c.back, c.pocket, c.cursor);
+        for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+        Frames(1);
+        EXPECT_EQ(Effects(), c.sounds) << c.name;
+        for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+        Frames(1);
+        EXPECT_EQ(ItemScreenMemory.pocket, c.pocketAfter) << c.name;
+        EXPECT_EQ(ItemScreenMemory.cursor[c.pocketAfter], c.cursorAfter) << c.name;
+        EXPECT_EQ(CloseAllMenusFlag, c.closeAll) << c.name;
+        EXPECT_EQ(ItemMenuPickedItem, 0) << c.name;
+        if (c.leavesTo == NoScene) {
+            EXPECT_EQ(ItemMenu.life.state, MenuInput) << c.name;
+            Press(ButtonCancel);
+        }
+        EXPECT_EQ(RunUntilLeft(), c.leavesTo == NoScene ? c.back : c.leavesTo) << c.name;
+    }
+}
 
-    Press(ButtonPageUp);
-    ItemScreenMemory.cursor[0] = 0;
-    AddItem(4, 1);  // five of item 1, offered Throw away only
-    Table().flagC[1] = 0;
-    Table().flagD[1] = 0;
-    Table().flagE[1] = 1;
+// In the quantity window and its yes/no question, two keys of one frame
+// each move, each with its sound: down then up come back to the amount,
+// up and down to the answer.
+TEST_F(ItemScreen, QuantityAndAnswerKeysTogetherEachMove) {
+    AddItem(5, 1);
+    Table().flagC[1] = Table().flagD[1] = 0;
+    Table().flagE[1] = 1;  // Throw away, Cancel
+    Open(ItemModeBag);
     Press(ButtonConfirm);
-    ASSERT_EQ(CurrentItemCommand(), ItemCommandThrow);
     Press(ButtonConfirm);
     Frames(1);
-    ASSERT_EQ(ItemMenu.quantity, 1);
-    EXPECT_EQ(together({ButtonDown, ButtonUp}), std::vector<int>{2});  // to the maximum 5, then round to 1
+    ASSERT_EQ(ItemMenu.window, ItemWindowThrow);
+    EXPECT_EQ(PressKeys({ButtonDown, ButtonUp}), (std::vector<int>{2, 2}));  // 1 to the maximum 5, round to 1
     EXPECT_EQ(ItemMenu.quantity, 1);
-    Press(ButtonCancel);
-
-    EXPECT_EQ(together({ButtonCancel, ButtonSpace}), (std::vector<int>{4, 4}));
-    EXPECT_EQ(RunUntilLeft(), FieldScene);
-    EXPECT_EQ(CloseAllMenusFlag, 1);
+    EXPECT_EQ(PressKeys({ButtonRight, ButtonLeft}), (std::vector<int>{2, 2}));  // to 5, and 10 less floors at 1
+    EXPECT_EQ(ItemMenu.quantity, 1);
+    Press(ButtonConfirm);
+    Frames(22);
+    ASSERT_EQ(CurrentItemCommand(), ItemCommandNo);
+    EXPECT_EQ(PressKeys({ButtonUp, ButtonDown}), (std::vector<int>{2, 2}));
+    EXPECT_EQ(CurrentItemCommand(), ItemCommandNo);
+    Press(ButtonUp);
+    Press(ButtonConfirm);
+    EXPECT_EQ(GetItemCount(1), 4);
 }
 
 // --- A model of the screen's steps, written from its rules ---------------------------------
@@ -691,8 +737,9 @@ TEST_F(ItemScreen, KeysDownTogetherEachTakeTheirTurn) {
 // The bag's screen as its rules say, on a progress record of its own. Kept
 // as the code keeps them (the mendings the report names): a reset closes a
 // window left open by a screen it led to; a pocket that shrank scrolls its
-// list to the cursor's row; LSHIFT, C and confirm act one per frame; the buy
-// window starts its wait at 0; a No brings the quantity window's title back.
+// list to the cursor's row; the sort question takes the frame's later keys;
+// the buy window starts its wait at 0; a No brings the quantity window's
+// title back.
 struct ItemScreenModel {
     ProgressRecord* bag = nullptr;  // the model's own record, swapped in while it steps
     uint8_t state = 0, mode = 0, pocket = 0, sortQuestion = 0, window = 0, quantityShown = 0, closeAll = 0;
@@ -777,17 +824,16 @@ struct ItemScreenModel {
         for (int i = 0; i < 7 && !enabled[pocket]; ++i) pocket = uint8_t((pocket + 1) % 7);
     }
     void Quantity(int32_t maximum) {
-        bool moved = false;
-        if (Repeat8(ButtonDown)) quantity = quantity == 1 ? maximum : quantity - 1, moved = true;
-        if (Repeat8(ButtonUp)) quantity = quantity >= maximum ? 1 : quantity + 1, moved = true;
-        if (Repeat16(ButtonRight)) quantity = quantity >= maximum ? 1 : std::min(quantity + 10, maximum), moved = true;
-        if (Repeat16(ButtonLeft)) quantity = quantity == 1 ? maximum : std::max(quantity - 10, 1), moved = true;
-        if (moved) sounds.push_back(2);
+        if (Repeat8(ButtonDown)) quantity = quantity == 1 ? maximum : quantity - 1, sounds.push_back(2);
+        if (Repeat8(ButtonUp)) quantity = quantity >= maximum ? 1 : quantity + 1, sounds.push_back(2);
+        if (Repeat16(ButtonRight)) quantity = quantity >= maximum ? 1 : std::min(quantity + 10, maximum), sounds.push_back(2);
+        if (Repeat16(ButtonLeft)) quantity = quantity == 1 ? maximum : std::max(quantity - 10, 1), sounds.push_back(2);
     }
     // The yes/no of throw away, sell and the sort question: 1 yes, 0 no or
     // cancel, -1 none yet.
     int YesNo() {
-        if (Repeat8(ButtonUp) || Repeat8(ButtonDown)) commandCursor = 1 - commandCursor, sounds.push_back(2);
+        if (Repeat8(ButtonUp)) commandCursor = 1 - commandCursor, sounds.push_back(2);
+        if (Repeat8(ButtonDown)) commandCursor = 1 - commandCursor, sounds.push_back(2);
         if (Pressed(ButtonConfirm)) {
             const bool yes = Command() == ItemCommandYes;
             sounds.push_back(yes ? 3 : 4);
@@ -804,21 +850,20 @@ struct ItemScreenModel {
         }
         if (mode != 4) count[pocket] = Entries(pocket);
         const bool pockets = mode != 4 && moving == 0;
-        bool moved = false;
         if (Repeat8(ButtonRight)) {
             if (cursor[pocket] % 2 == 0 && cursor[pocket] != count[pocket]) ++cursor[pocket];
             else if (pockets) Step(1);
-            moved = true;
+            sounds.push_back(2);
         }
         if (Repeat8(ButtonLeft)) {
             if (cursor[pocket] % 2 == 1) --cursor[pocket];
             else if (pockets) Step(-1);
-            moved = true;
+            sounds.push_back(2);
         }
         if (Repeat8(ButtonDown)) {
             cursor[pocket] += 2;
             if (cursor[pocket] > count[pocket]) cursor[pocket] %= 2;
-            moved = true;
+            sounds.push_back(2);
         }
         if (Repeat8(ButtonUp)) {
             const int column = cursor[pocket] % 2;
@@ -828,9 +873,8 @@ struct ItemScreenModel {
                 if (c % 2 != column) --c;
                 cursor[pocket] = std::max(c, 0);
             }
-            moved = true;
+            sounds.push_back(2);
         }
-        if (moved) sounds.push_back(2);
         int& c = cursor[pocket];
         const int odd = c % 2, k = pocket == 4 ? 2 : 0;
         if (c >= scroll[pocket] - k + 8) scroll[pocket] = c + k - odd - 6, downTimer = 0;
@@ -862,7 +906,6 @@ struct ItemScreenModel {
                 CompactItemPocket(pocket);
                 sounds.push_back(3);
             }
-            return;
         }
         if (Pressed(ButtonConfirm)) {
             const uint16_t item = Entry(c);
@@ -888,7 +931,7 @@ struct ItemScreenModel {
             }
             return;
         }
-        if (Pressed(ButtonCancel)) Leave(returnScene), sounds.push_back(4);
+        if (Pressed(ButtonCancel)) return Leave(returnScene), sounds.push_back(4);
         if (mode == 0 && returnScene == FieldScene && (Pressed(ButtonSpace) || Pressed(ButtonMenu)))
             closeAll = 1, Leave(FieldScene), sounds.push_back(4);
     }
@@ -1007,6 +1050,7 @@ struct ItemScreenModel {
             return;
         case 2:
             if ((alpha -= 24) <= 0) alpha = 0, state = 3;
+            ++upTimer, ++downTimer;
             return;
         case 3:
             if (selected != 0 || sortQuestion) {
@@ -1021,6 +1065,7 @@ struct ItemScreenModel {
             return;
         case 4:
             if ((alpha += 24) >= 255) alpha = 255, state = 5;
+            ++upTimer, ++downTimer;
             return;
         default: state = 0; return;
         }
@@ -1067,7 +1112,8 @@ TEST_F(ItemScreen, EveryFrameFollowsTheModelOfItsSteps) {
                press({ButtonConfirm}), press({ButtonRight}), press({ButtonConfirm}), press({ButtonDown}),
                press({ButtonConfirm}), idle(1), hold(ButtonRight, 20), press({ButtonDown, ButtonLeft}),
                press({ButtonConfirm}), idle(22), press({ButtonCancel}), press({ButtonConfirm}), idle(22),
-               press({ButtonUp}), press({ButtonConfirm}), idle(92), press({ButtonCancel, ButtonSpace}), idle(12)})},
+               press({ButtonUp}), press({ButtonConfirm}), idle(92), press({ButtonC, ButtonCancel, ButtonSpace}),
+               idle(12)})},
         {"buying: a card once, a tonic by the maximum", ItemModeBuy,
          join({press({ButtonDown}), press({ButtonConfirm}), idle(1), press({ButtonUp}), press({ButtonConfirm}),
                idle(3), press({ButtonUp}), press({ButtonConfirm}), idle(1), press({ButtonDown}), press({ButtonConfirm}),
@@ -1206,6 +1252,28 @@ protected:
     ItemScreenPictures() { graphics = true; }
 };
 
+// The scroll arrow's flash lasts its 8 frames from the scroll also when the
+// screen starts fading out the frame after: the fade-out's later frames show
+// the arrow plain.
+TEST_F(ItemScreenPictures, TheArrowsFlashEndsWithinAFadeOutAfterTheScroll) {
+    for (int id = 1; id <= 20; ++id) AddItem(1, uint32_t(id));
+    Open(ItemModeBag, FieldScene, 0, 8);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], true);
+    Frames(1);  // entry 10: the list scrolls down
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], false);
+    ASSERT_EQ(ItemMenu.downArrowTimer, 1);
+    int flashes = ArrowFlashes(false), frames = 1;
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], true);
+    for (; CurrentScene == ItemScene && frames < 40; ++frames) {
+        Frames(1);
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], false);
+        if (ItemMenu.life.state == MenuFadeOut || ItemMenu.life.state == MenuLeave) flashes += ArrowFlashes(false);
+        if (frames == 9) KeepScreenshotIfAsked("bag_fade_out_after_flash");
+    }
+    EXPECT_EQ(flashes, 8);
+    EXPECT_GT(frames, 10);  // the fade-out outlasts the flash
+}
+
 TEST_F(ItemScreenPictures, NoLetterOfAPocketsNameLiesUnderTheCursorsBrackets) {
     Open(ItemModeBag);
     const std::vector<std::string> names = IdCellLabels(IdPicture::ItemPockets);
@@ -1241,6 +1309,673 @@ TEST_F(ItemScreenPictures, NoLetterOfAPocketsNameLiesUnderTheCursorsBrackets) {
         EXPECT_GT(covered, 10) << "the brackets lie on the tab's sides";
         Press(ButtonRight);
     }
+}
+
+// --- Each input step beside a model of its rules, over every set of keys it reads -------------
+
+namespace items_step_model {
+
+// The sounds the model requested in the frame, in order.
+std::vector<int> requested;
+void Sound(int id) { requested.push_back(id); }
+
+bool Pressed(Button b) { return GetButtonCount(b) == 1; }
+bool Repeat8(Button b) {
+    const int32_t n = GetButtonCount(b);
+    return n == 1 || (n > 16 && n % 8 == 1);
+}
+bool Repeat16(Button b) {
+    const int32_t n = GetButtonCount(b);
+    return n > 0 && n % 16 == 1;
+}
+
+ItemMenuStateRecord& s = ItemMenu;
+ItemScreenMemoryRecord& mem = ItemScreenMemory;
+const ItemTable& T() { return GetItemTable(); }
+int& Cur() { return mem.cursor[mem.pocket]; }
+
+void Leave(SceneId to) { s.life.nextScene = to, s.life.state = MenuFadeOut; }
+void Close() { s.selected = 0, s.window = 0, s.quantityShown = 0, s.commandCount = 0; }
+void Commands(std::initializer_list<uint8_t> ids) {
+    std::memset(s.commands, 0, sizeof s.commands);
+    int i = 10 - int(ids.size());
+    for (uint8_t id : ids) s.commands[i++] = id;
+    s.commandCount = int(ids.size());
+    s.commandCursor = 0;
+}
+uint8_t Command() { return s.commands[10 - s.commandCount + s.commandCursor]; }
+int Entries(int p) {
+    int n = 0;
+    while (PocketStart[p] + n < PocketEnd[p] && Progress.itemOrder[PocketStart[p] + n] != 0) ++n;
+    return n;
+}
+uint16_t Entry(int index) {
+    if (s.mode == ItemModeBuy) return index < s.count[0] ? ShopBuyList[index] : 0;
+    const int at = PocketStart[mem.pocket] + index;
+    return at < PocketEnd[mem.pocket] ? Progress.itemOrder[at] : 0;
+}
+void StepPocket(int dir) {
+    int p = mem.pocket;
+    for (int i = 0; i < 7; ++i)
+        if (s.pocketEnabled[p = (p + dir + 7) % 7]) break;
+    mem.pocket = uint8_t(p);
+}
+
+// Pocket list: the pocket keys, the four moves each on what the keys before
+// left, the scroll, then (moving or not) the rules until one chooses or leaves.
+void List() {
+    ItemMenuUsedItem = 0;
+    if (s.moving == 0) {
+        if (Repeat16(ButtonPageUp)) StepPocket(-1), Sound(2);
+        if (Repeat16(ButtonPageDown)) StepPocket(1), Sound(2);
+    }
+    if (s.mode != ItemModeBuy) s.count[mem.pocket] = Entries(mem.pocket);
+    const bool pockets = s.mode != ItemModeBuy && s.moving == 0;
+    if (Repeat8(ButtonRight)) {
+        if (Cur() % 2 == 0 && Cur() != s.count[mem.pocket]) ++Cur();
+        else if (pockets) StepPocket(1);
+        Sound(2);
+    }
+    if (Repeat8(ButtonLeft)) {
+        if (Cur() % 2 == 1) --Cur();
+        else if (pockets) StepPocket(-1);
+        Sound(2);
+    }
+    if (Repeat8(ButtonDown)) {
+        Cur() += 2;
+        if (Cur() > s.count[mem.pocket]) Cur() %= 2;
+        Sound(2);
+    }
+    if (Repeat8(ButtonUp)) {
+        const int column = Cur() % 2, count = s.count[mem.pocket];
+        Cur() -= 2;
+        if (Cur() < 0) Cur() = std::max(count % 2 == column ? count : count - 1, 0);
+        Sound(2);
+    }
+    int& c = Cur();
+    int& scroll = mem.scroll[mem.pocket];
+    const int odd = c % 2, k = mem.pocket == PocketSkill ? 2 : 0;
+    if (c >= scroll - k + 8) scroll = c + k - odd - 6, s.downArrowTimer = 0;
+    if (c < scroll) scroll = c - odd, s.upArrowTimer = 0;
+    const uint16_t position = uint16_t(PocketStart[mem.pocket] + c);
+    if (s.moving != 0) {
+        if (Pressed(ButtonConfirm) || Pressed(ButtonC)) {
+            MoveItemInPocket(position, s.moving);
+            if (s.moving < position) --c;
+            s.moving = 0;
+            Sound(3);
+        }
+        if (s.moving != 0 && Pressed(ButtonCancel)) s.moving = 0, Sound(4);
+        return;
+    }
+    if (s.mode == ItemModeBag && mem.pocket != PocketSkill && Pressed(ButtonShift)) {
+        s.sortQuestion = 1, s.window = ItemWindowSort, s.quantityShown = 0;
+        Commands({ItemCommandYes, ItemCommandNo});
+        return Sound(3);
+    }
+    if (s.mode == ItemModeBag && Pressed(ButtonC)) {
+        if (mem.pocket == PocketSkill) {
+            Sound(5);
+        } else if (Entry(c) != 0) {
+            s.moving = position;
+            CompactItemPocket(mem.pocket);
+            Sound(3);
+        }
+    }
+    if (Pressed(ButtonConfirm)) {
+        const uint16_t item = Entry(c);
+        if (item == 0) return Leave(s.returnScene), Sound(3);
+        s.selected = item;
+        bool refused = false;
+        switch (s.mode) {
+        case ItemModeBag: {
+            std::vector<uint8_t> ids;
+            if (T().flagC[item]) ids.push_back(ItemCommandUse);
+            if (T().flagD[item]) ids.push_back(ItemCommandGive);
+            if (T().flagE[item]) ids.push_back(ItemCommandThrow);
+            ids.push_back(ItemCommandCancel);
+            std::memset(s.commands, 0, sizeof s.commands);
+            std::copy(ids.begin(), ids.end(), s.commands + 10 - ids.size());
+            s.commandCount = int(ids.size()), s.commandCursor = 0, s.window = ItemWindowCommands;
+            Sound(3);
+            break;
+        }
+        case ItemModeHold:
+            PartyMenu.item = item, ItemMenuPickedItem = item;
+            Leave(s.returnScene), Sound(3);
+            break;
+        case ItemModeBattle:
+            if (T().flagB[item]) Commands({ItemCommandUse, ItemCommandCancel}), s.window = 0, Sound(3);
+            else refused = true;
+            break;
+        case ItemModeSell: s.window = ItemWindowSell, s.sellStep = QuantityOpening, Sound(3); break;
+        case ItemModeBuy: s.window = ItemWindowBuy, s.buyStep = QuantityOpening, Sound(3); break;
+        default:
+            if (T().byteF[item] == (s.mode == ItemModeSeal ? 1 : 2)) ItemMenuPickedItem = item, Leave(s.returnScene), Sound(3);
+            else refused = true;
+            break;
+        }
+        if (!refused) return;
+        s.selected = 0, Sound(5);
+    }
+    if (Pressed(ButtonCancel)) return Leave(s.returnScene), Sound(4);
+    if (s.mode == ItemModeBag && s.returnScene == FieldScene && (Pressed(ButtonSpace) || Pressed(ButtonMenu)))
+        CloseAllMenusFlag = 1, Leave(FieldScene), Sound(4);
+}
+
+void CommandWindow() {
+    if (Progress.itemCounts[s.selected] == 0) return Close();
+    if (Repeat8(ButtonDown)) s.commandCursor = (s.commandCursor + 1) % s.commandCount, Sound(2);
+    if (Repeat8(ButtonUp)) s.commandCursor = (s.commandCursor + s.commandCount - 1) % s.commandCount, Sound(2);
+    if (Pressed(ButtonCancel)) return Close(), Sound(4);
+    if (!Pressed(ButtonConfirm)) return;
+    switch (Command()) {
+    case ItemCommandUse: s.useStep = ItemUseTrying, s.window = ItemWindowUse, Sound(3); break;
+    case ItemCommandThrow: s.window = ItemWindowThrow, s.throwStep = QuantityOpening, Sound(3); break;
+    case ItemCommandGive: {
+        const uint16_t item = s.selected;
+        OpenPartyMenu(PartyModeGiveItem, ItemScene, 1, 0);
+        PartyMenu.item = item;
+        Leave(PartyMenuScene), Sound(3);
+        break;
+    }
+    default: Close(), Sound(4); break;
+    }
+}
+
+void Use() {
+    const uint16_t item = s.selected;
+    ItemMenuUsedItem = item;
+    if (s.useStep == ItemUseRefused) {
+        if (++s.wait >= 60) s.window = ItemWindowCommands, s.useStep = ItemUseTrying;
+        return;
+    }
+    const auto refuse = [] { s.useStep = ItemUseRefused, s.wait = 0; };
+    const auto fieldRequest = [item] {
+        PlayerMoveState.fieldItemRequest = 1, PlayerMoveState.fieldItem = item, CloseAllMenusFlag = 1;
+        Leave(s.returnScene);
+    };
+    const auto partyMenu = [item](PartyMenuMode mode) {
+        OpenPartyMenu(mode, ItemScene, 1, 0);
+        PartyMenu.item = item;
+        Leave(PartyMenuScene);
+    };
+    if (T().pocket[item] == PocketSkill) {
+        partyMenu(PartyModeSkillCard);
+        PartyMenu.cardSkill = T().skillId[item];
+    } else if (item >= 10 && item <= 12) {
+        if (PlayerMoveState.repelSteps > 0) refuse();
+        else fieldRequest();
+    } else if ((item >= 71 && item <= 79) || item == 92 || item == 93) {
+        partyMenu(s.mode == ItemModeBattle ? PartyModeBattleItem : PartyModeUseItem);
+    } else if ((item >= 517 && item <= 525) || (item >= 531 && item <= 534)) {
+        Leave(BattleScene);
+    } else if (item == 579) {
+        OpenTownMap(0, ItemScene), Leave(TownMapScene);
+    } else if (item == 581) {
+        CanChangeMoveForm() ? fieldRequest() : refuse();
+    } else if (item == 584) {
+        CanLaunchBoat() ? fieldRequest() : refuse();
+    } else if (item == 585) {
+        if (PlayerMoveState.stepTimer > 0 || MapAttributes.travelBan != 0) refuse();
+        else OpenTownMap(1, ItemScene), Leave(TownMapScene);
+    } else {
+        Close();
+    }
+}
+
+void Quantity(int32_t maximum) {
+    int32_t& q = s.quantity;
+    if (maximum < 1) maximum = 1;
+    if (Repeat8(ButtonDown)) q = q == 1 ? maximum : q - 1, Sound(2);
+    if (Repeat8(ButtonUp)) q = q >= maximum ? 1 : q + 1, Sound(2);
+    if (Repeat16(ButtonRight)) q = q >= maximum ? 1 : std::min(q + 10, maximum), Sound(2);
+    if (Repeat16(ButtonLeft)) q = q == 1 ? maximum : std::max(q - 10, 1), Sound(2);
+}
+
+// Yes/no: up and down each move, then confirm answers (1 yes, 0 no), else
+// cancel (0); -1 while unanswered.
+int YesNo() {
+    if (Repeat8(ButtonUp)) s.commandCursor = 1 - s.commandCursor, Sound(2);
+    if (Repeat8(ButtonDown)) s.commandCursor = 1 - s.commandCursor, Sound(2);
+    if (Pressed(ButtonConfirm)) {
+        const bool yes = Command() == ItemCommandYes;
+        Sound(yes ? 3 : 4);
+        return yes ? 1 : 0;
+    }
+    if (Pressed(ButtonCancel)) return Sound(4), 0;
+    return -1;
+}
+
+// Throw away (window 2), sell (8) and buy (9).
+void QuantityWindow() {
+    const uint16_t item = s.selected;
+    const int w = s.window;
+    const uint8_t title = w == ItemWindowThrow ? ItemCommandThrow : w == ItemWindowSell ? ItemCommandSell : ItemCommandBuy;
+    QuantityStep& step = w == ItemWindowThrow ? s.throwStep : w == ItemWindowSell ? s.sellStep : s.buyStep;
+    const int32_t owned = Progress.itemCounts[item], price = T().price[item];
+    switch (step) {
+    case QuantityOpening:
+        s.quantity = 1, s.quantityShown = 1;
+        if (w == ItemWindowSell && !(T().flagE[item] && price > 0)) {
+            Commands({ItemCommandCancel}), step = QuantityRefused;
+        } else if (w == ItemWindowBuy) {
+            s.buyMaximum = std::min<int32_t>(price < 1 ? 255 : int32_t(Progress.money / uint32_t(price)), 255 - owned);
+            s.wait = 0;
+            Commands({ItemCommandBuy});
+            step = QuantityChoosing;
+            if (s.buyMaximum == 0) step = QuantityRefused;
+            if (owned == 255) step = QuantityTooMany;
+        } else {
+            Commands({title}), step = QuantityChoosing;
+        }
+        break;
+    case QuantityChoosing:
+        if (w == ItemWindowBuy && T().pocket[item] == PocketSkill) s.quantity = 1;
+        else Quantity(w == ItemWindowBuy ? s.buyMaximum : owned);
+        if (Pressed(ButtonConfirm)) {
+            s.wait = 0;
+            if (w != ItemWindowBuy) {
+                step = QuantityPausing;
+            } else {
+                AddItem(s.quantity, item);
+                const int64_t left = int64_t(Progress.money) - int64_t(price) * s.quantity;
+                Progress.money = left < 1 ? 0 : uint32_t(left);
+                if (T().pocket[item] == PocketSkill) ShopBuyFlags[item] = 0;
+                step = QuantityDone;
+            }
+            Sound(3);
+        } else if (Pressed(ButtonCancel)) {
+            Close(), Sound(4);
+        }
+        break;
+    case QuantityPausing:
+        if (++s.wait >= (w == ItemWindowThrow ? 20 : 10)) {
+            Commands({ItemCommandYes, ItemCommandNo});
+            s.commandCursor = 1, step = QuantityAsking;
+        }
+        break;
+    case QuantityAsking: {
+        const int answer = YesNo();
+        if (answer == 1) {
+            RemoveItem(s.quantity, item);
+            if (w == ItemWindowSell) AddMoney(uint32_t(price / 2 * s.quantity));
+            step = QuantityDone, s.wait = 0;
+        } else if (answer == 0) {
+            Commands({title}), step = QuantityChoosing;
+        }
+        break;
+    }
+    case QuantityDone:
+        if (++s.wait >= 90 || (w != ItemWindowThrow && Pressed(ButtonConfirm))) {
+            Close();
+            if (w == ItemWindowBuy) {
+                int n = 0;
+                std::memset(ShopBuyList, 0, sizeof ShopBuyList);
+                for (int id = 0; id < 1024; ++id)
+                    if (ShopBuyFlags[id]) ShopBuyList[n++] = uint16_t(id);
+                s.count[0] = n;
+                mem.cursor[0] = std::min(mem.cursor[0], n);  // the card bought leaves the list
+            }
+        }
+        break;
+    default:  // refused
+        if (w == ItemWindowSell) {
+            if (Pressed(ButtonConfirm) || Pressed(ButtonCancel)) Close(), Sound(4);
+        } else if (++s.wait >= 90) {
+            Close();
+        }
+        break;
+    }
+}
+
+void Sort() {
+    const int answer = YesNo();
+    if (answer < 0) return;
+    if (answer == 1) SortItemPocket(mem.pocket);
+    s.sortQuestion = 0;
+    Close();
+}
+
+// One frame of the states that draw: the fades and the input, each then
+// counting the arrows' frames, and the screen's own drawing.
+void Frame() {
+    requested.clear();
+    switch (s.life.state) {
+    case MenuFadeIn:
+        if ((s.life.fadeAlpha -= 24) <= 0) s.life.fadeAlpha = 0, s.life.state = MenuInput;
+        break;
+    case MenuFadeOut:
+        if ((s.life.fadeAlpha += 24) >= 255) s.life.fadeAlpha = 255, s.life.state = MenuLeave;
+        break;
+    case MenuInput:
+        if (s.selected == 0 && s.sortQuestion == 0) List();
+        else if (s.window == ItemWindowCommands) CommandWindow();
+        else if (s.window == ItemWindowUse) Use();
+        else if (s.window == ItemWindowSort) Sort();
+        else QuantityWindow();
+        break;
+    default: return;
+    }
+    ++s.upArrowTimer, ++s.downArrowTimer;
+    DrawItemScreen();
+}
+
+// Everything a frame of the screen may write.
+struct World {
+    ItemMenuStateRecord menu;
+    ItemScreenMemoryRecord memory;
+    uint8_t counts[1024];
+    uint16_t order[1024];
+    uint32_t money;
+    uint8_t shopFlags[1024];
+    uint16_t shopList[1024];
+    uint16_t used, picked;
+    uint8_t closeAll;
+    PartyMenuStateRecord party;
+    PuppetSlot* slots[6];
+    PlayerMoveStateRecord move;
+    TownMapStateRecord town;
+    SceneId scene;
+};
+void Capture(World& w) {
+    std::memcpy(&w.menu, &ItemMenu, sizeof w.menu);
+    std::memcpy(&w.memory, &ItemScreenMemory, sizeof w.memory);
+    std::memcpy(w.counts, Progress.itemCounts, sizeof w.counts);
+    std::memcpy(w.order, Progress.itemOrder, sizeof w.order);
+    w.money = Progress.money;
+    std::memcpy(w.shopFlags, ShopBuyFlags, sizeof w.shopFlags);
+    std::memcpy(w.shopList, ShopBuyList, sizeof w.shopList);
+    w.used = ItemMenuUsedItem, w.picked = ItemMenuPickedItem, w.closeAll = CloseAllMenusFlag;
+    std::memcpy(&w.party, &PartyMenu, sizeof w.party);
+    std::memcpy(w.slots, PartyMenuSlots, sizeof w.slots);
+    std::memcpy(&w.move, &PlayerMoveState, sizeof w.move);
+    std::memcpy(&w.town, &TownMapState, sizeof w.town);
+    w.scene = CurrentScene;
+}
+void Restore(const World& w) {
+    std::memcpy(&ItemMenu, &w.menu, sizeof w.menu);
+    std::memcpy(&ItemScreenMemory, &w.memory, sizeof w.memory);
+    std::memcpy(Progress.itemCounts, w.counts, sizeof w.counts);
+    std::memcpy(Progress.itemOrder, w.order, sizeof w.order);
+    Progress.money = w.money;
+    std::memcpy(ShopBuyFlags, w.shopFlags, sizeof w.shopFlags);
+    std::memcpy(ShopBuyList, w.shopList, sizeof w.shopList);
+    ItemMenuUsedItem = w.used, ItemMenuPickedItem = w.picked, CloseAllMenusFlag = w.closeAll;
+    std::memcpy(&PartyMenu, &w.party, sizeof w.party);
+    std::memcpy(PartyMenuSlots, w.slots, sizeof w.slots);
+    std::memcpy(&PlayerMoveState, &w.move, sizeof w.move);
+    std::memcpy(&TownMapState, &w.town, sizeof w.town);
+    CurrentScene = w.scene;
+}
+// The first part of two worlds that differs, "" when none.
+std::string Difference(const World& a, const World& b) {
+#define ITEMS_STEP_FIELD(f) \
+    if (std::memcmp(&a.f, &b.f, sizeof a.f) != 0) return #f;
+    ITEMS_STEP_FIELD(menu.life) ITEMS_STEP_FIELD(menu.selected) ITEMS_STEP_FIELD(menu.window)
+    ITEMS_STEP_FIELD(menu.commands) ITEMS_STEP_FIELD(menu.commandCursor) ITEMS_STEP_FIELD(menu.moving)
+    ITEMS_STEP_FIELD(menu.quantity) ITEMS_STEP_FIELD(menu.wait) ITEMS_STEP_FIELD(menu.upArrowTimer)
+    ITEMS_STEP_FIELD(menu.downArrowTimer) ITEMS_STEP_FIELD(menu) ITEMS_STEP_FIELD(memory.pocket)
+    ITEMS_STEP_FIELD(memory.cursor) ITEMS_STEP_FIELD(memory.scroll) ITEMS_STEP_FIELD(memory)
+    ITEMS_STEP_FIELD(counts) ITEMS_STEP_FIELD(order) ITEMS_STEP_FIELD(money) ITEMS_STEP_FIELD(shopFlags)
+    ITEMS_STEP_FIELD(shopList) ITEMS_STEP_FIELD(used) ITEMS_STEP_FIELD(picked) ITEMS_STEP_FIELD(closeAll)
+    ITEMS_STEP_FIELD(party) ITEMS_STEP_FIELD(slots) ITEMS_STEP_FIELD(move) ITEMS_STEP_FIELD(town)
+    ITEMS_STEP_FIELD(scene)
+#undef ITEMS_STEP_FIELD
+    return "";
+}
+
+// The screen's pictures, the shared ones and the work surfaces, sorted.
+std::vector<int> KnownPictures() {
+    std::vector<int> known(reinterpret_cast<const int*>(&ItemImages),
+                           reinterpret_cast<const int*>(&ItemImages) + sizeof ItemImages / sizeof(int));
+    known.insert(known.end(), reinterpret_cast<const int*>(&CommonImages),
+                 reinterpret_cast<const int*>(&CommonImages) + sizeof CommonImages / sizeof(int));
+    known.insert(known.end(), {MainScreen, FadeOverlay, HalfScreen, TintScreen});
+    std::sort(known.begin(), known.end());
+    return known;
+}
+// The first difference of two draw lists, "" when none, where two
+// pictures that are neither the screen's nor shared ones (text glyphs, cut
+// again when first met, so that two drawings of one text differ in their
+// numbers) count as the same.
+std::string DrawnDifference(const std::vector<DrawCommand>& drawn, const std::vector<DrawCommand>& model,
+                            const std::vector<int>& known) {
+    const auto glyph = [&](int image) { return !std::binary_search(known.begin(), known.end(), image); };
+    const auto same = [&](DrawCommand x, DrawCommand y) {
+        if (x.kind == DrawKind::Quad && y.kind == DrawKind::Quad && x.image != y.image && glyph(x.image) && glyph(y.image))
+            x.image = y.image = 0;
+        return SameDrawCommand(x, y);
+    };
+    if (drawn.size() == model.size()) {
+        size_t i = 0;
+        while (i < drawn.size() && same(drawn[i], model[i])) ++i;
+        if (i == drawn.size()) return "";
+    }
+    std::vector<DrawCommand> a(drawn.begin(), drawn.begin() + std::min(drawn.size(), model.size()));
+    std::vector<DrawCommand> b(model.begin(), model.begin() + long(a.size()));
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind == DrawKind::Quad && b[i].kind == DrawKind::Quad && a[i].image != b[i].image &&
+            glyph(a[i].image) && glyph(b[i].image))
+            a[i].image = b[i].image = 0;
+    a.insert(a.end(), drawn.begin() + long(a.size()), drawn.end());
+    b.insert(b.end(), model.begin() + long(b.size()), model.end());
+    return DrawListDifference(a, b);
+}
+
+// The sounds as the kit's queue keeps them: at most two of one effect a frame.
+std::vector<int> Queued(const std::vector<int>& sounds) {
+    std::vector<int> out;
+    int per[256] = {};
+    for (int id : sounds)
+        if (per[id]++ < 2) out.push_back(id);
+    return out;
+}
+
+bool Repeats(Button b) { return b <= ButtonUp || b == ButtonPageUp || b == ButtonPageDown; }
+bool OnlyMovingKeys(uint32_t set, const std::vector<Button>& buttons) {
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if ((set >> i & 1) && !Repeats(buttons[i])) return false;
+    return true;
+}
+// The buttons of `set` (bits over `buttons`) held for `count` frames.
+void HoldButtons(uint32_t set, const std::vector<Button>& buttons, int32_t count) {
+    for (int b = 0; b < kButtonCount; ++b) InputState.keyCounters[LiveKeyConfig.keyCodes[b]] = 0;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (set >> i & 1) InputState.keyCounters[LiveKeyConfig.keyCodes[buttons[i]]] = count;
+}
+
+}  // namespace items_step_model
+
+// Every input step of the screen (the pocket list, the command window, Use,
+// the quantity windows of throw away, sell and buy, their yes/no questions,
+// the sort question), and the fades around them, from a table of start states
+// in every mode, each frame run over every set of the keys the step reads
+// (pressed, and the moving keys held on to their repeat at 17 with the rest
+// pressed), on the screen and on the model: the whole record, the pocket
+// memory, the bag, the shop, every global the step hands on, the sounds, the
+// scene left to and the frame's whole draw list. Twice: the table runs in two
+// visits of the screen in a row.
+TEST_F(ItemScreen, EveryStepFollowsItsRulesForEveryKeySet) {
+    using namespace items_step_model;
+    for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 65, 66, 71, 79, 129, 385, 386, 517, 579, 585}) {
+        Table().price[id] = id == 2 ? 0 : 20 + id;
+        Table().flagB[id] = id == 65 || id == 71 || id == 517;
+        Table().flagC[id] = id == 1 || id == 10 || id == 71 || id == 385 || id == 517 || id == 579 || id == 585;
+        Table().flagD[id] = id == 3;
+        Table().flagE[id] = id <= 3 || id == 65;
+        Table().byteF[id] = id == 5 ? 1 : id == 6 ? 2 : 0;
+    }
+    Table().price[71] = 200;
+    for (int id = 1; id <= 12; ++id) AddItem(id == 1 ? 12 : 2, uint32_t(id));
+    for (int id : {65, 66, 71, 129, 385, 517, 579, 585}) AddItem(1, uint32_t(id));
+    AddItem(255, 79);
+    const std::vector<Button> list = {ButtonDown,  ButtonLeft,   ButtonRight,  ButtonUp,    ButtonMenu,  ButtonConfirm,
+                                      ButtonCancel, ButtonC,     ButtonPageUp, ButtonPageDown, ButtonSpace, ButtonShift};
+    // Outside the bag the list reads no C, LSHIFT, SPACE or S.
+    const std::vector<Button> picker = {ButtonDown,    ButtonLeft,   ButtonRight,  ButtonUp,
+                                        ButtonConfirm, ButtonCancel, ButtonPageUp, ButtonPageDown};
+    const std::vector<Button> window = {ButtonDown, ButtonLeft, ButtonRight, ButtonUp, ButtonConfirm, ButtonCancel};
+    const auto at = [](uint8_t pocket, int cursor, int scroll = 0) {
+        ItemScreenMemory.pocket = pocket, ItemScreenMemory.cursor[pocket] = cursor;
+        ItemScreenMemory.scroll[pocket] = scroll;
+    };
+    // An open window on the item under the cursor.
+    const auto openWindow = [](uint8_t kind, std::initializer_list<uint8_t> commands, int step = 0, int wait = 0) {
+        ItemMenu.selected = ItemEntryAt(ItemScreenMemory.cursor[ItemScreenMemory.pocket]);
+        ItemMenu.window = kind;
+        items_step_model::Commands(commands);
+        ItemMenu.useStep = ItemUseStep(step);
+        ItemMenu.throwStep = ItemMenu.sellStep = ItemMenu.buyStep = QuantityStep(step);
+        ItemMenu.quantityShown = step > 0 && kind != ItemWindowUse;
+        ItemMenu.wait = wait;
+    };
+    struct Start {
+        const char* name;
+        std::function<void()> set;
+        const std::vector<Button>* keys;
+    };
+    struct Visit {
+        ItemMenuMode mode;
+        SceneId back;
+        std::vector<Start> starts;
+    };
+    using C = ItemCommand;
+    const std::vector<Visit> visits = {
+        {ItemModeBag, FieldScene, {
+            {"first entry", [&] { at(0, 0); }, &list},
+            {"right column, scrolled, the arrows flashing", [&] {
+                at(0, 11, 6); ItemMenu.upArrowTimer = 3, ItemMenu.downArrowTimer = 7; }, &list},
+            {"the Back entry", [&] { at(0, 12, 6); }, &list},
+            {"a skill card", [&] { at(4, 0); }, &list},
+            {"an entry being moved", [&] { at(0, 5); ItemMenu.moving = PocketStart[0] + 2; }, &list},
+            {"commands: Use, Throw away, Cancel", [&] { at(0, 0); openWindow(0, {C::ItemCommandUse, C::ItemCommandThrow, C::ItemCommandCancel}); }, &window},
+            {"commands: Give, Throw away, Cancel on Cancel", [&] {
+                at(0, 2); openWindow(0, {C::ItemCommandGive, C::ItemCommandThrow, C::ItemCommandCancel}); ItemMenu.commandCursor = 2; }, &window},
+            {"commands: Give first", [&] { at(0, 2); openWindow(0, {C::ItemCommandGive, C::ItemCommandThrow, C::ItemCommandCancel}); }, &window},
+            {"commands of an item no longer owned", [&] {
+                at(0, 3); openWindow(0, {C::ItemCommandCancel}); ItemMenu.selected = 13; }, &window},
+            {"use: nothing happens", [&] { at(0, 0); openWindow(1, {C::ItemCommandUse, C::ItemCommandCancel}); }, &window},
+            {"use: a repel while one runs", [&] {
+                at(0, 9); openWindow(1, {C::ItemCommandUse, C::ItemCommandCancel}); PlayerMoveState.repelSteps = 3; }, &window},
+            {"use: a repel", [&] { at(0, 9); openWindow(1, {C::ItemCommandUse, C::ItemCommandCancel}); }, &window},
+            {"use: the refusal's last frame", [&] {
+                at(0, 9); openWindow(1, {C::ItemCommandUse, C::ItemCommandCancel}, ItemUseRefused, 59); }, &window},
+            {"use: a tonic", [&] { at(1, 2); openWindow(1, {C::ItemCommandUse, C::ItemCommandCancel}); }, &window},
+            {"use: a skill card", [&] { at(4, 0); openWindow(1, {C::ItemCommandUse, C::ItemCommandCancel}); }, &window},
+            {"use: the town map", [&] { at(6, 0); openWindow(1, {C::ItemCommandUse, C::ItemCommandCancel}); }, &window},
+            {"use: travel where it is banned", [&] {
+                at(6, 1); openWindow(1, {C::ItemCommandUse, C::ItemCommandCancel}); MapAttributes.travelBan = 1; }, &window},
+            {"use: travel", [&] { at(6, 1); openWindow(1, {C::ItemCommandUse, C::ItemCommandCancel}); }, &window},
+            {"throw away opens", [&] { at(0, 0); openWindow(2, {C::ItemCommandThrow}); }, &window},
+            {"throw away: one", [&] { at(0, 0); openWindow(2, {C::ItemCommandThrow}, 1); }, &window},
+            {"throw away: all twelve", [&] { at(0, 0); openWindow(2, {C::ItemCommandThrow}, 1); ItemMenu.quantity = 12; }, &window},
+            {"throw away: the pause's last frame", [&] { at(0, 0); openWindow(2, {C::ItemCommandThrow}, 2, 19); ItemMenu.quantity = 3; }, &window},
+            {"throw away: on No", [&] {
+                at(0, 0); openWindow(2, {C::ItemCommandYes, C::ItemCommandNo}, 3); ItemMenu.commandCursor = 1, ItemMenu.quantity = 3; }, &window},
+            {"throw away: on Yes", [&] { at(0, 0); openWindow(2, {C::ItemCommandYes, C::ItemCommandNo}, 3); ItemMenu.quantity = 3; }, &window},
+            {"throw away: done", [&] { at(0, 0); openWindow(2, {C::ItemCommandYes, C::ItemCommandNo}, 10, 89); }, &window},
+            {"sort question on Yes", [&] {
+                at(0, 0); openWindow(11, {C::ItemCommandYes, C::ItemCommandNo}); ItemMenu.selected = 0, ItemMenu.sortQuestion = 1; }, &window},
+            {"sort question on No", [&] {
+                at(0, 0); openWindow(11, {C::ItemCommandYes, C::ItemCommandNo}); ItemMenu.selected = 0, ItemMenu.sortQuestion = 1;
+                ItemMenu.commandCursor = 1; }, &window},
+            {"fading in", [&] { at(0, 0); ItemMenu.life.state = MenuFadeIn, ItemMenu.life.fadeAlpha = 40; }, &window},
+            {"fading out, the down arrow flashing", [&] {
+                at(0, 11, 6); ItemMenu.life.state = MenuFadeOut, ItemMenu.life.fadeAlpha = 120, ItemMenu.downArrowTimer = 6; }, &window},
+            {"the fade-out's last frame", [&] { at(0, 0); ItemMenu.life.state = MenuFadeOut, ItemMenu.life.fadeAlpha = 240; }, &window},
+        }},
+        {ItemModeHold, PartyMenuScene, {{"a hold item", [&] { at(2, 0); }, &picker}}},
+        {ItemModeBattle, BattleScene, {
+            {"an item with the battle flag", [&] { at(1, 0); }, &picker},
+            {"an item without it", [&] { at(1, 1); }, &picker},
+            {"commands: Use, Cancel", [&] { at(1, 0); openWindow(0, {C::ItemCommandUse, C::ItemCommandCancel}); }, &window},
+            {"use: a tonic on a battle doll", [&] { at(1, 2); openWindow(1, {C::ItemCommandUse, C::ItemCommandCancel}); }, &window},
+            {"use: a battle item", [&] { at(5, 0); openWindow(1, {C::ItemCommandUse, C::ItemCommandCancel}); }, &window},
+        }},
+        {ItemModeSell, FieldScene, {
+            {"an entry of price 0", [&] { at(0, 1); }, &picker},
+            {"sell opens", [&] { at(0, 0); openWindow(8, {C::ItemCommandSell}); }, &window},
+            {"sell opens on an item the shop won't take", [&] { at(0, 1); openWindow(8, {C::ItemCommandSell}); }, &window},
+            {"sell: one", [&] { at(0, 0); openWindow(8, {C::ItemCommandSell}, 1); }, &window},
+            {"sell: the pause's last frame", [&] { at(0, 0); openWindow(8, {C::ItemCommandSell}, 2, 9); }, &window},
+            {"sell: on Yes", [&] { at(0, 0); openWindow(8, {C::ItemCommandYes, C::ItemCommandNo}, 3); ItemMenu.quantity = 5; }, &window},
+            {"sell: done", [&] { at(0, 0); openWindow(8, {C::ItemCommandYes, C::ItemCommandNo}, 10, 4); }, &window},
+            {"sell: refused", [&] { at(0, 1); openWindow(8, {C::ItemCommandCancel}, 100); }, &window},
+        }},
+        {ItemModeBuy, FieldScene, {
+            {"the first entry", [&] { at(0, 0); }, &picker},
+            {"the Back entry, in the left column", [&] { at(0, 6); }, &picker},
+            {"buy opens: a tonic for 500", [&] { at(0, 1); openWindow(9, {C::ItemCommandBuy}); }, &window},
+            {"buy opens: carrying 255", [&] { at(0, 2); openWindow(9, {C::ItemCommandBuy}); }, &window},
+            {"buy opens: no money", [&] { at(0, 1); openWindow(9, {C::ItemCommandBuy}); Progress.money = 0; }, &window},
+            {"buy: two at most", [&] { at(0, 1); openWindow(9, {C::ItemCommandBuy}, 1); ItemMenu.buyMaximum = 2; }, &window},
+            {"buy: a skill card", [&] { at(0, 4); openWindow(9, {C::ItemCommandBuy}, 1); ItemMenu.buyMaximum = 1; }, &window},
+            {"buy: done", [&] { at(0, 4); openWindow(9, {C::ItemCommandBuy}, 10, 3); ShopBuyFlags[386] = 0; }, &window},
+            {"buy: refused", [&] { at(0, 1); openWindow(9, {C::ItemCommandBuy}, 100, 89); }, &window},
+        }},
+        {ItemModeSeal, ReincarnationScene, {
+            {"not a seal", [&] { at(0, 0); }, &picker},
+            {"a seal", [&] { at(0, 4); }, &picker},
+        }},
+        {ItemModeInheritance, ReincarnationScene, {{"an inheritance item", [&] { at(0, 5); }, &picker}}},
+    };
+    World start{}, real{}, model{};
+    long frames = 0;
+    for (int visit = 0; visit < 2; ++visit) {
+        for (const Visit& v : visits) {
+            Progress.money = 500;
+            PlayerMoveState.repelSteps = PlayerMoveState.stepTimer = 0;
+            MapAttributes.travelBan = 0;
+            Open(v.mode, v.back);
+            if (HasFatalFailure()) return;
+            World opened{};
+            Capture(opened);
+            const std::vector<int> known = KnownPictures();
+            for (const Start& st : v.starts) {
+                Restore(opened);
+                st.set();
+                Capture(start);
+                const uint32_t sets = 1u << st.keys->size();
+                // Every set pressed; then the sets of moving keys held on to
+                // a repeat of both kinds (17) and of the fast one only (25).
+                for (const int32_t count : {1, 17, 25}) {
+                    for (uint32_t set = 0; set < sets; ++set) {
+                        if (count > 1 && (set == 0 || !OnlyMovingKeys(set, *st.keys))) continue;
+                        Restore(start);
+                        HoldButtons(set, *st.keys, count);
+                        const std::vector<DrawCommand> modelDraws = ModelDrawList([] { Frame(); });
+                        Capture(model);
+                        Restore(start);
+                        ResetDrawTrace();
+                        SoundRequestQueue.length = 0;
+                        std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+                        DrawFrameFlag = 1;
+                        ItemSceneUpdate();
+                        Capture(real);
+                        const std::vector<int> realSounds(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+                        ++frames;
+                        const auto where = [&] {
+                            return "visit " + std::to_string(visit + 1) + ", mode " + std::to_string(int(v.mode)) +
+                                   ", " + st.name + ", keys " + std::to_string(set) + " held " + std::to_string(count);
+                        };
+                        const std::string differs = Difference(real, model);
+                        ASSERT_EQ(differs, "") << where();
+                        ASSERT_EQ(realSounds, Queued(requested)) << where();
+                        const std::string drawn = DrawnDifference(GetDrawTrace(), modelDraws, known);
+                        ASSERT_EQ(drawn, "") << where();
+                    }
+                }
+            }
+            // Leave as a player does: the window closed, then cancel.
+            Restore(opened);
+            HoldButtons(0, list, 0);
+            SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], false);
+            Press(ButtonCancel);
+            ASSERT_EQ(RunUntilLeft(), v.back);
+        }
+    }
+    EXPECT_GT(frames, 50000);
 }
 
 }  // namespace

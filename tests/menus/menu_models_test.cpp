@@ -341,7 +341,7 @@ void ModelTownInput(TownMapStateRecord& s, TownSideEffects& fx) {
             s.stateAfterFade = TownMapLeaving;
         }
     }
-    if (pressed(ButtonCancel)) {
+    if (s.state == TownMapInput && pressed(ButtonCancel)) {  // a travel confirmed has left already
         fx.sounds.push_back(4);
         s.fadeOut = 1;
         s.state = TownMapFading;
