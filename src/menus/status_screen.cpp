@@ -86,20 +86,23 @@ void Leave() {
     }
 }
 
-// Up and down: the next entry with a doll, at most 30 steps away.
-void StepThroughList(int delta) {
-    int index = s.currentIndex;
+// Up and down: the next entry with a doll, at most 30 steps away from the
+// entry the browsing is on (the one a move of this frame chose); sound 2
+// either way.
+int StepThroughList(int from, int delta) {
+    int index = from;
     for (int step = 0; step < kStatusEntries; ++step) {
         index = (index + delta + kStatusEntries) % kStatusEntries;
         if (list.species[index] != 0) break;
     }
-    if (list.species[index] != 0 && index != s.currentIndex) {
-        s.chosenIndex = index;
-        s.state = StatusReload;
-    }
     PlaySoundEffect(SoundCursor);
+    return list.species[index] != 0 ? index : from;
 }
 
+// Buttons 9 and 8, up and down, right and left, confirm and cancel, each
+// group only when the one before did not act. Up and down both act, as do
+// right and left, the second from where the first left; a doll is reloaded
+// only when the moves end on another one.
 void BrowseInput() {
     const uint16_t ability = GetPuppetAbility(s.shownRecord);
     if (MenuPress(ButtonPageDown) || MenuPress(ButtonPageUp)) {
@@ -110,17 +113,20 @@ void BrowseInput() {
             s.formVariant = next;
             PlaySoundEffect(SoundCursor);
         }
-    } else if (MenuCursorRepeat(ButtonUp)) {
-        StepThroughList(-1);
-    } else if (MenuCursorRepeat(ButtonDown)) {
-        StepThroughList(1);
-    } else if (MenuCursorRepeat(ButtonRight)) {
-        if (s.page < 2) {
+    } else if (MenuCursorRepeat(ButtonUp) || MenuCursorRepeat(ButtonDown)) {
+        int index = s.currentIndex;
+        if (MenuCursorRepeat(ButtonUp)) index = StepThroughList(index, -1);
+        if (MenuCursorRepeat(ButtonDown)) index = StepThroughList(index, 1);
+        if (index != s.currentIndex) {
+            s.chosenIndex = index;
+            s.state = StatusReload;
+        }
+    } else if (MenuCursorRepeat(ButtonRight) || MenuCursorRepeat(ButtonLeft)) {
+        if (MenuCursorRepeat(ButtonRight) && s.page < 2) {
             ++s.page;
             PlaySoundEffect(SoundCursor);
         }
-    } else if (MenuCursorRepeat(ButtonLeft)) {
-        if (s.page > 0) {
+        if (MenuCursorRepeat(ButtonLeft) && s.page > 0) {
             --s.page;
             PlaySoundEffect(SoundCursor);
         }

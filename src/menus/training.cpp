@@ -89,44 +89,42 @@ void OpenChosenPage() {
 const ReinforceState kPageOfCommand[5] = {ReinforceStatsPage, ReinforceLevelListPage, ReinforceCardListPage,
                                     ReinforceAbilityPage, ReinforceStylePage};
 
+// The row's command: a refused one shows why (the frame goes on), any other
+// opens its page; answers true when the page opens.
+bool ChooseMenuCommand() {
+    if (r.menuCursor == 3 && r.abilityRefusal != 0) {
+        r.menuSubState = TrainingMenuAbilityRefused;
+        PlaySoundEffect(SoundRefusal);
+        return false;
+    }
+    if (r.menuCursor == 4 && r.styleRefusal != 0) {
+        r.menuSubState = TrainingMenuStyleRefused;
+        PlaySoundEffect(SoundRefusal);
+        return false;
+    }
+    FadeReinforceTo(ReinforceMenuPage);
+    r.menuSubState = TrainingMenuOpening;
+    PlaySoundEffect(SoundConfirm);
+    return true;
+}
+
+// Keys of one frame act in turn: a doll switch skips the moves and confirm;
+// on Return up wins over down, on the commands both move; confirm acts where
+// the moves left the cursor (Return leaves); cancel leaves unless a page is
+// opening.
 void MenuChoosing() {
     bool leave = false;
     if (!SwitchReinforceDoll()) {
         if (r.onReturn) {
-            if (MenuCursorRepeat(ButtonUp)) {
-                r.menuCursor = 4;
-                r.onReturn = 0;
-                PlaySoundEffect(SoundCursor);
-            } else if (MenuCursorRepeat(ButtonDown)) {
-                r.menuCursor = 0;
-                r.onReturn = 0;
-                PlaySoundEffect(SoundCursor);
-            }
-            if (MenuPress(ButtonConfirm)) leave = true;
+            if (MenuCursorRepeat(ButtonUp)) MoveReinforceFocus(r.menuCursor, 5, -1);
+            else if (MenuCursorRepeat(ButtonDown)) MoveReinforceFocus(r.menuCursor, 5, 1);
         } else {
-            if (MenuCursorRepeat(ButtonUp)) {
-                if (r.menuCursor == 0) r.onReturn = 1;
-                else --r.menuCursor;
-                PlaySoundEffect(SoundCursor);
-            } else if (MenuCursorRepeat(ButtonDown)) {
-                if (r.menuCursor == 4) r.onReturn = 1;
-                else ++r.menuCursor;
-                PlaySoundEffect(SoundCursor);
-            }
-            if (!r.onReturn && MenuPress(ButtonConfirm)) {
-                if (r.menuCursor == 3 && r.abilityRefusal != 0) {
-                    r.menuSubState = TrainingMenuAbilityRefused;
-                    PlaySoundEffect(SoundRefusal);
-                } else if (r.menuCursor == 4 && r.styleRefusal != 0) {
-                    r.menuSubState = TrainingMenuStyleRefused;
-                    PlaySoundEffect(SoundRefusal);
-                } else {
-                    FadeReinforceTo(ReinforceMenuPage);
-                    r.menuSubState = TrainingMenuOpening;
-                    PlaySoundEffect(SoundConfirm);
-                    return;
-                }
-            }
+            if (MenuCursorRepeat(ButtonUp)) MoveReinforceFocus(r.menuCursor, 5, -1);
+            if (MenuCursorRepeat(ButtonDown)) MoveReinforceFocus(r.menuCursor, 5, 1);
+        }
+        if (MenuPress(ButtonConfirm)) {
+            if (r.onReturn) leave = true;
+            else if (ChooseMenuCommand()) return;
         }
     }
     if (MenuPress(ButtonCancel) || leave) {
@@ -184,6 +182,48 @@ void FadeReinforceIn(ReinforceState next) {
 void LeaveReinforceToMenu() {
     r.listSubState = SkillListLeaving;
     FadeReinforceTo(ReinforceLevelListPage);
+}
+
+void MoveReinforceFocus(int32_t& cursor, int rows, int delta) {
+    if (r.onReturn) {
+        cursor = delta < 0 && rows > 0 ? rows - 1 : 0;
+        r.onReturn = 0;
+    } else if (delta < 0) {
+        if (cursor <= 0) r.onReturn = 1;
+        else --cursor;
+    } else {
+        if (cursor + 1 >= rows) r.onReturn = 1;
+        else ++cursor;
+    }
+    PlaySoundEffect(SoundCursor);
+}
+
+YesNoAnswer AskReinforceYesNo(uint8_t yesSound) {
+    if (!r.yesNo.shown) return YesNoWaiting;
+    if (MenuPress(ButtonUp)) {
+        r.yesNo.cursor = 0;
+        PlaySoundEffect(SoundCursor);
+    }
+    if (MenuPress(ButtonDown)) {
+        r.yesNo.cursor = 1;
+        PlaySoundEffect(SoundCursor);
+    }
+    YesNoAnswer answer = YesNoWaiting;
+    if (MenuPress(ButtonConfirm)) {
+        r.yesNo.shown = 0;
+        if (r.yesNo.cursor == 0) {
+            PlaySoundEffect(yesSound);
+            return YesNoYes;
+        }
+        PlaySoundEffect(SoundConfirm);
+        answer = YesNoNo;
+    }
+    if (MenuPress(ButtonCancel)) {
+        r.yesNo.shown = 0;
+        PlaySoundEffect(SoundCancel);
+        answer = YesNoCancelled;
+    }
+    return answer;
 }
 
 static void StepReinforceFade() {

@@ -197,6 +197,17 @@ void FadeReinforceTo(ReinforceState next);
 void FadeReinforceIn(ReinforceState next);
 // Leaves a page for the menu (through the skill list's leaving step).
 void LeaveReinforceToMenu();
+// One move of a page's cursor through its `rows` rows and the Return button
+// below them, with sound 2: from Return up goes to the last row and down to
+// row 0; from a row up goes to the row above (from row 0 onto Return) and down
+// to the row below (from the last row onto Return, the cursor staying there).
+// Keys pressed together each move from where the one before left the cursor.
+void MoveReinforceFocus(int32_t& cursor, int rows, int delta);
+// The yes/no box of the skill, ability and style pages: up gives yes, down
+// no (both read, each with sound 2). Confirm hides the box: yes plays
+// `yesSound` (0 none) and answers at once; no plays sound 3. Cancel, also
+// read after a no, hides the box with sound 4.
+YesNoAnswer AskReinforceYesNo(uint8_t yesSound);
 void OpenReinforceMenuPage();
 // The style kinds, style refusal, other abilities and ability refusal of the
 // shown party slot.

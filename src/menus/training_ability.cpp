@@ -32,69 +32,21 @@ constexpr double kCentreX = 480.0, kCentreY = 360.0;
 const char* AbilityName(uint16_t id) { return TableStringAt(GetAbilityTable().names, id); }
 const char* AbilityDescription(uint16_t id) { return TableStringAt(GetAbilityTable().descriptions, id); }
 
-// Up and down on the yes/no box, each read (both in one frame end on no);
-// answers the confirm press, else the cancel press.
-YesNoAnswer ChooseYesNo(bool yesSound) {
-    if (MenuPress(ButtonUp)) {
-        r.yesNo.cursor = 0;
-        PlaySoundEffect(SoundCursor);
-    }
-    if (MenuPress(ButtonDown)) {
-        r.yesNo.cursor = 1;
-        PlaySoundEffect(SoundCursor);
-    }
-    if (MenuPress(ButtonConfirm)) {
-        r.yesNo.shown = 0;
-        if (r.yesNo.cursor == 0) {
-            if (yesSound) PlaySoundEffect(kSoundTrainingChange);
-            return YesNoYes;
-        }
-        PlaySoundEffect(SoundConfirm);
-        return YesNoNo;
-    }
-    if (MenuPress(ButtonCancel)) {
-        r.yesNo.shown = 0;
-        PlaySoundEffect(SoundCancel);
-        return YesNoCancelled;
-    }
-    return YesNoWaiting;
-}
-
-// A list of `count` rows with the Return button below it: up and down move
-// (past either end onto Return), confirm answers true on a row; the leave
-// flag is set by confirm on Return or by cancel.
+// A list of `count` rows with the Return button below it: up and down each
+// move from where the one before left the cursor; confirm answers true on a
+// row, and on Return sets the leave flag, as cancel does while confirm is not
+// held.
 bool ListWithReturn(int32_t& cursor, int count, bool& leave) {
-    bool chosen = false;
     leave = false;
-    if (!r.onReturn) {
-        if (MenuCursorRepeat(ButtonUp)) {
-            if (cursor <= 0) r.onReturn = 1;
-            else --cursor;
-            PlaySoundEffect(SoundCursor);
-        } else if (MenuCursorRepeat(ButtonDown)) {
-            if (cursor + 1 >= count) {
-                cursor = count > 0 ? count - 1 : 0;
-                r.onReturn = 1;
-            } else {
-                ++cursor;
-            }
-            PlaySoundEffect(SoundCursor);
-        }
-        if (!r.onReturn && count > 0 && MenuPress(ButtonConfirm)) chosen = true;
-    } else {
-        if (MenuCursorRepeat(ButtonUp)) {
-            cursor = count > 0 ? count - 1 : 0;
-            r.onReturn = 0;
-            PlaySoundEffect(SoundCursor);
-        } else if (MenuCursorRepeat(ButtonDown)) {
-            cursor = 0;
-            r.onReturn = 0;
-            PlaySoundEffect(SoundCursor);
-        }
-        if (MenuPress(ButtonConfirm)) leave = true;
+    if (MenuCursorRepeat(ButtonUp)) MoveReinforceFocus(cursor, count, -1);
+    if (MenuCursorRepeat(ButtonDown)) MoveReinforceFocus(cursor, count, 1);
+    bool chosen = false;
+    if (MenuPress(ButtonConfirm)) {
+        if (r.onReturn) leave = true;
+        else chosen = count > 0;
     }
     if (MenuPress(ButtonCancel) && !ButtonHeld(ButtonConfirm)) leave = true;
-    return chosen && !leave;
+    return chosen;
 }
 
 // --- Ability ---------------------------------------------------------------------------------
@@ -275,7 +227,7 @@ void AbilityPageInput() {
         break;
     }
     case AbilityAsking:
-        switch (ChooseYesNo(true)) {
+        switch (AskReinforceYesNo(kSoundTrainingChange)) {
         case YesNoYes:
             r.abilitySubState = AbilityFlashing;
             r.flashRising = 1;
@@ -382,7 +334,7 @@ void StylePageInput() {
         break;
     }
     case StyleAsking:
-        switch (ChooseYesNo(false)) {
+        switch (AskReinforceYesNo(0)) {
         case YesNoYes:
             r.styleSubState = StyleAnimating;
             r.animStep = StyleAnimStarting;

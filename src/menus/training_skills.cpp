@@ -93,31 +93,36 @@ bool ListStep(Button button) {
 }
 bool ListJump(Button button) { return GetButtonCount(button) % 12 == 1; }
 
+// Keys of one frame act in turn, each where the one before left the list: a
+// doll switch rebuilds the list first; from a row up, down, left and right
+// each move (left and right only on a row), from Return up and down; confirm
+// acts on the entry or the Return button the moves ended on; cancel leaves
+// while confirm is not held.
 void Browsing() {
-    if (SwitchReinforceDoll()) {
-        RebuildList();
-        return;
-    }
+    if (SwitchReinforceDoll()) RebuildList();
+    const int rows = r.lastIndex + 1;
     bool leave = false;
     if (!r.onReturn) {
-        bool moved = true;
-        if (ListStep(ButtonUp)) {
-            if (r.listCursor == 0) r.onReturn = 1;
-            else --r.listCursor;
-        } else if (ListStep(ButtonDown)) {
-            if (r.listCursor < r.lastIndex) ++r.listCursor;
-            else r.onReturn = 1;
-        } else if (ListJump(ButtonLeft)) {
+        if (ListStep(ButtonUp)) MoveReinforceFocus(r.listCursor, rows, -1);
+        if (ListStep(ButtonDown)) MoveReinforceFocus(r.listCursor, rows, 1);
+        if (!r.onReturn && ListJump(ButtonLeft)) {
             r.listCursor -= 7;
             if (r.listCursor < 1) r.listCursor = 0;
-        } else if (ListJump(ButtonRight)) {
+            PlaySoundEffect(SoundCursor);
+        }
+        if (!r.onReturn && ListJump(ButtonRight)) {
             r.listCursor += 7;
             if (r.listCursor > r.lastIndex) r.listCursor = r.lastIndex;
-        } else {
-            moved = false;
+            PlaySoundEffect(SoundCursor);
         }
-        if (moved) PlaySoundEffect(SoundCursor);
-        if (!r.onReturn && MenuPress(ButtonConfirm)) {
+    } else {
+        if (ListJump(ButtonUp)) MoveReinforceFocus(r.listCursor, rows, -1);
+        if (ListJump(ButtonDown)) MoveReinforceFocus(r.listCursor, rows, 1);
+    }
+    if (MenuPress(ButtonConfirm)) {
+        if (r.onReturn) {
+            leave = true;
+        } else {
             const PuppetRecord w = DecodeSlot(r.work);
             const uint16_t skill = r.listSkills[r.listCursor];
             if (skill == 0 && CountSkills(w) < 2) {
@@ -132,17 +137,6 @@ void Browsing() {
             }
             PlaySoundEffect(SoundConfirm);
         }
-    } else {
-        if (ListJump(ButtonUp)) {
-            r.listCursor = r.lastIndex;
-            r.onReturn = 0;
-            PlaySoundEffect(SoundCursor);
-        } else if (ListJump(ButtonDown)) {
-            r.listCursor = 0;
-            r.onReturn = 0;
-            PlaySoundEffect(SoundCursor);
-        }
-        if (MenuPress(ButtonConfirm)) leave = true;
     }
     if (leave || (MenuPress(ButtonCancel) && !ButtonHeld(ButtonConfirm))) {
         PlaySoundEffect(SoundCancel);
@@ -171,34 +165,20 @@ void ApplySlotChange() {
     r.slotSubState = SkillSlotPageResult;
 }
 
+// Up and down each move (from Return too); confirm acts on the row or the
+// Return button they ended on; cancel leaves while confirm is not held.
 void SlotChoosing() {
     bool leave = false;
-    if (!r.onReturn) {
-        if (MenuCursorRepeat(ButtonUp)) {
-            if (r.slotCursor == 0) r.onReturn = 1;
-            else --r.slotCursor;
-            PlaySoundEffect(SoundCursor);
-        } else if (MenuCursorRepeat(ButtonDown)) {
-            if (r.slotCursor + 1 >= r.slotRows) r.onReturn = 1;
-            else ++r.slotCursor;
-            PlaySoundEffect(SoundCursor);
-        }
-        if (!r.onReturn && r.slotRows > 0 && MenuPress(ButtonConfirm)) {
+    if (MenuCursorRepeat(ButtonUp)) MoveReinforceFocus(r.slotCursor, r.slotRows, -1);
+    if (MenuCursorRepeat(ButtonDown)) MoveReinforceFocus(r.slotCursor, r.slotRows, 1);
+    if (MenuPress(ButtonConfirm)) {
+        if (r.onReturn) {
+            leave = true;
+        } else if (r.slotRows > 0) {
             r.slotSubState = SkillSlotPageAsking;
             r.yesNo.Show();
             PlaySoundEffect(SoundConfirm);
         }
-    } else {
-        if (MenuCursorRepeat(ButtonUp)) {
-            r.slotCursor = r.slotRows > 0 ? r.slotRows - 1 : 0;
-            r.onReturn = 0;
-            PlaySoundEffect(SoundCursor);
-        } else if (MenuCursorRepeat(ButtonDown)) {
-            r.slotCursor = 0;
-            r.onReturn = 0;
-            PlaySoundEffect(SoundCursor);
-        }
-        if (MenuPress(ButtonConfirm)) leave = true;
     }
     if (leave || (MenuPress(ButtonCancel) && !ButtonHeld(ButtonConfirm))) {
         PlaySoundEffect(SoundCancel);
@@ -333,7 +313,7 @@ void SkillListPageInput() {
         FadeReinforceIn(ReinforceMenuPage);
         break;
     case SkillListAsking:
-        switch (StepYesNo(r.yesNo)) {
+        switch (AskReinforceYesNo(SoundConfirm)) {
         case YesNoYes:
             // The box stays up through the fade to black; the slot page
             // hides it as it opens.
@@ -386,7 +366,7 @@ void SkillSlotPageInput() {
         FadeReinforceIn(r.listKind == 0 ? ReinforceCardListPage : ReinforceLevelListPage);
         break;
     case SkillSlotPageAsking:
-        switch (StepYesNo(r.yesNo)) {
+        switch (AskReinforceYesNo(SoundConfirm)) {
         case YesNoYes: ApplySlotChange(); break;
         case YesNoNo:
         case YesNoCancelled: r.slotSubState = SkillSlotPageChoosing; break;

@@ -54,7 +54,8 @@ void Confirmation(int paid) {
     r.statSubState = StatPointsEditing;
 }
 
-void ChangePoint(int row, int sw, int sp) {
+// Left, else right, on a stat row; answers whether either acted.
+bool ChangePoint(int row, int sw, int sp) {
     PuppetRecord w = DecodeSlot(r.work);
     const PuppetRecord p = DecodeSlot(*r.slot);
     if (EffortRepeat(ButtonLeft)) {
@@ -64,7 +65,7 @@ void ChangePoint(int row, int sw, int sp) {
             r.minusFlash = 1;
             r.flashCounter = 0;
         }
-        return;
+        return true;
     }
     if (EffortRepeat(ButtonRight)) {
         if (sw < kEffortTotalCap && w.effort[row] < kMaxEffort && sw - sp < w.pp) {
@@ -73,29 +74,27 @@ void ChangePoint(int row, int sw, int sp) {
             r.plusFlash = 1;
             r.flashCounter = 0;
         }
-        return;
+        return true;
     }
-    if (MenuPress(ButtonConfirm)) OpenConfirmation();
+    return false;
 }
 
+// Keys of one frame act in turn: a doll switch skips the moves; up wins over
+// down; left and right act on the stat row the move left (a frame that
+// starts on Return has no row to change); confirm acts where the cursor
+// ended (Return leaves); cancel comes last.
 void Editing(int sw, int sp) {
-    if (SwitchReinforceDoll()) return;
     bool leave = false;
-    if (!r.onReturn) {
-        if (MenuCursorRepeat(ButtonUp)) {
-            if (r.statRow == 0) r.onReturn = 1;
-            else --r.statRow;
-            PlaySoundEffect(SoundCursor);
-        } else if (MenuCursorRepeat(ButtonDown)) {
-            if (r.statRow == kStatRows - 1) r.onReturn = 1;
-            else ++r.statRow;
-            PlaySoundEffect(SoundCursor);
-        }
-        if (!r.onReturn) {
-            if (r.statRow < 6) {
-                ChangePoint(r.statRow, sw, sp);
-            } else if (MenuPress(ButtonConfirm)) {
-                if (r.statRow == 6) {
+    if (!SwitchReinforceDoll()) {
+        const bool fromReturn = r.onReturn != 0;
+        if (MenuCursorRepeat(ButtonUp)) MoveReinforceFocus(r.statRow, kStatRows, -1);
+        else if (MenuCursorRepeat(ButtonDown)) MoveReinforceFocus(r.statRow, kStatRows, 1);
+        if (r.onReturn) {
+            if (MenuPress(ButtonConfirm)) leave = true;
+        } else {
+            const bool changed = r.statRow < 6 && !fromReturn && ChangePoint(r.statRow, sw, sp);
+            if (!changed && MenuPress(ButtonConfirm)) {
+                if (r.statRow < 7) {
                     OpenConfirmation();
                 } else {
                     r.work = *r.slot;
@@ -103,17 +102,6 @@ void Editing(int sw, int sp) {
                 }
             }
         }
-    } else {
-        if (MenuCursorRepeat(ButtonUp)) {
-            r.statRow = kStatRows - 1;
-            r.onReturn = 0;
-            PlaySoundEffect(SoundCursor);
-        } else if (MenuCursorRepeat(ButtonDown)) {
-            r.statRow = 0;
-            r.onReturn = 0;
-            PlaySoundEffect(SoundCursor);
-        }
-        if (MenuPress(ButtonConfirm)) leave = true;
     }
     if (leave) {
         StartLeaving();

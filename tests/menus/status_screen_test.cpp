@@ -3,6 +3,7 @@
 // cursor put back; drawn, the stats rows between their panel's lines and the
 // type badges' words clear of their outlines.
 #include <algorithm>
+#include <set>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,6 +28,10 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "battle_scene/doll_pictures.h"
+#include "draw_compare.h"
+#include "framework/frame_loop.h"
+#include "framework/sound.h"
 #include "support/pixels.h"
 #include "support/table_edits.h"
 
@@ -538,6 +543,276 @@ TEST(StatusTexts, NamesThatFailTheRuleShowTheirFallback) {
     std::strcpy(field, "Nana");
     FormatShownName(out, sizeof out, field, sizeof field, "Doll");
     EXPECT_STREQ(out, "Nana");
+}
+
+
+// --- Keys pressed together, beside a model of the input step ---------------------------------
+
+namespace status_keys {
+
+int Count(Button b) { return GetButtonCount(b); }
+bool Pressed(Button b) { return Count(b) == 1; }
+bool Repeat(Button b) { return Count(b) > 0 && Count(b) % 16 == 1; }
+// A sound request as the queue keeps it: at most two of one id a frame.
+void Sound(std::vector<int>& out, int id) {
+    if (std::count(out.begin(), out.end(), id) < 2) out.push_back(id);
+}
+
+// The step of the status screen's input state, its rules in their order:
+// 9, else 8, else up and down (both), else right and left (both), else
+// confirm on the skills page, else cancel; in skill order mode up and down,
+// then confirm and cancel by the pick; then the time limit.
+void ModelInput(std::vector<int>& sounds) {
+    StatusScreenRecord& s = StatusScreen;
+    const StatusSelectionRecord& list = StatusSelection;
+    auto leave = [&] {
+        s.state = StatusFadeOut;
+        if (list.returnScene == PartyMenuScene) PartyMenu.cursor = int8_t(s.currentIndex);
+        if (list.returnScene == PuppetBoxScene && list.mode == StatusModeBox) {
+            PuppetBox.gridColumn = int8_t(s.currentIndex % 6);
+            PuppetBox.gridRow = int8_t(s.currentIndex / 6);
+        } else if (list.returnScene == PuppetBoxScene) {
+            PuppetBox.partyCursor = int8_t(s.currentIndex);
+        }
+    };
+    if (s.skillOrderMode == 0) {
+        const uint16_t ability = GetPuppetAbility(s.shownRecord);
+        const bool forward = Pressed(ButtonPageDown);
+        if (forward || Pressed(ButtonPageUp)) {
+            const int v = s.formVariant;
+            int next = -1;
+            if (ability == 311) next = v == 0 ? 2 : 0;
+            if (ability == 379) next = v == 0 ? 1 : 0;
+            if (ability == 382) next = forward ? (v == 0 ? 3 : v == 3 ? 4 : 0) : (v == 0 ? 4 : v == 4 ? 3 : 0);
+            s.formVariant = next < 0 ? 0 : next;
+            if (next >= 0) Sound(sounds, 2);
+        } else if (Repeat(ButtonUp) || Repeat(ButtonDown)) {
+            int at = s.currentIndex;
+            for (const auto& [button, delta] : {std::pair{ButtonUp, 29}, std::pair{ButtonDown, 1}}) {
+                if (!Repeat(button)) continue;
+                int i = at;
+                for (int k = 0; k < 30; ++k) {
+                    i = (i + delta) % 30;
+                    if (list.species[i] != 0) break;
+                }
+                if (list.species[i] != 0) at = i;
+                Sound(sounds, 2);
+            }
+            if (at != s.currentIndex) s.chosenIndex = at, s.state = StatusReload;
+        } else if (Repeat(ButtonRight) || Repeat(ButtonLeft)) {
+            if (Repeat(ButtonRight) && s.page < 2) ++s.page, Sound(sounds, 2);
+            if (Repeat(ButtonLeft) && s.page > 0) --s.page, Sound(sounds, 2);
+        } else if (Pressed(ButtonConfirm) && s.page == 2) {
+            s.skillCursor = 0, s.skillOrderMode = 1, s.pickedSkill = 255;
+            Sound(sounds, 3);
+        } else if (Pressed(ButtonCancel)) {
+            Sound(sounds, 4);
+            leave();
+        }
+    } else {
+        PuppetRecord record{};
+        DecodePuppetRecord(&list.slots[s.currentIndex]->stored, &record);
+        const int n = 1 + (record.skills[1] != 0) + (record.skills[2] != 0) + (record.skills[3] != 0);
+        if (Repeat(ButtonUp)) s.skillCursor = uint8_t((s.skillCursor - 1 + n) % n), Sound(sounds, 2);
+        if (Repeat(ButtonDown)) s.skillCursor = uint8_t((s.skillCursor + 1) % n), Sound(sounds, 2);
+        if (s.pickedSkill != 255) {
+            if (Pressed(ButtonConfirm)) {
+                SwapPuppetSkills(*list.slots[s.currentIndex], s.pickedSkill, s.skillCursor);
+                s.pickedSkill = 255;
+                Sound(sounds, 3);
+            }
+            if (Pressed(ButtonCancel)) s.pickedSkill = 255, Sound(sounds, 4);
+        } else {
+            if (Pressed(ButtonCancel) && !Pressed(ButtonConfirm)) s.skillOrderMode = 0, Sound(sounds, 4);
+            if (list.mode == StatusModeParty && Pressed(ButtonConfirm)) s.pickedSkill = s.skillCursor, Sound(sounds, 3);
+        }
+    }
+    if (list.timed && NetworkTimeLeft() < 0) leave();
+}
+
+// Everything the step may write: the screen's record, the listed slots and
+// the callers' cursors.
+struct World {
+    StatusScreenRecord screen;
+    PuppetSlot slots[6];
+    PartyMenuStateRecord party;
+    int8_t box[3];
+    static World Take() {
+        World w;
+        std::memcpy(&w.screen, &StatusScreen, sizeof w.screen);
+        for (int i = 0; i < 6; ++i) w.slots[i] = *GetPartySlot(uint32_t(i));
+        std::memcpy(&w.party, &PartyMenu, sizeof w.party);
+        w.box[0] = PuppetBox.partyCursor, w.box[1] = PuppetBox.gridColumn, w.box[2] = PuppetBox.gridRow;
+        return w;
+    }
+    void Put() const {
+        std::memcpy(&StatusScreen, &screen, sizeof screen);
+        for (int i = 0; i < 6; ++i) *GetPartySlot(uint32_t(i)) = slots[i];
+        std::memcpy(&PartyMenu, &party, sizeof party);
+        PuppetBox.partyCursor = box[0], PuppetBox.gridColumn = box[1], PuppetBox.gridRow = box[2];
+    }
+    std::string Difference(const World& o) const {
+        if (std::memcmp(&screen, &o.screen, sizeof screen) != 0)
+            return "record: state " + std::to_string(screen.state) + "/" + std::to_string(o.screen.state) +
+                   " index " + std::to_string(screen.chosenIndex) + "/" + std::to_string(o.screen.chosenIndex) +
+                   " page " + std::to_string(screen.page) + "/" + std::to_string(o.screen.page) + " variant " +
+                   std::to_string(screen.formVariant) + "/" + std::to_string(o.screen.formVariant) + " cursor " +
+                   std::to_string(screen.skillCursor) + "/" + std::to_string(o.screen.skillCursor) + " pick " +
+                   std::to_string(screen.pickedSkill) + "/" + std::to_string(o.screen.pickedSkill) + " mode " +
+                   std::to_string(screen.skillOrderMode) + "/" + std::to_string(o.screen.skillOrderMode);
+        if (std::memcmp(slots, o.slots, sizeof slots) != 0) return "party slots";
+        if (std::memcmp(&party, &o.party, sizeof party) != 0) return "party menu";
+        if (std::memcmp(box, o.box, sizeof box) != 0) return "box cursors";
+        return "";
+    }
+};
+
+// Glyph pictures are cut again as texts are drawn, so their numbers are left
+// out; every picture of the screen, the shared ones, the doll sheets of the
+// party's species and their forms, and the targets are compared.
+std::vector<DrawCommand> Unglyphed(std::vector<DrawCommand> list) {
+    std::set<int> known;
+    const auto add = [&](const auto& record) {
+        const int* p = reinterpret_cast<const int*>(&record);
+        known.insert(p, p + sizeof record / sizeof(int));
+    };
+    add(StatusImages);
+    add(CommonImages);
+    for (int species : {1, 2, 3, 300, 301, 302, 303}) add(DollPictureCache.handles[species]);
+    known.insert({HalfScreen, FadeOverlay, MainScreen, TintScreen});
+    for (DrawCommand& c : list)
+        if (c.kind == DrawKind::Quad && known.count(c.image) == 0) c.image = 0;
+    return list;
+}
+
+void SetButtons(uint32_t bits, const std::vector<Button>& read, int held) {
+    for (int i = 0; i < kButtonCount; ++i) InputState.keyCounters[LiveKeyConfig.keyCodes[i]] = 0;
+    for (size_t k = 0; k < read.size(); ++k)
+        if (bits & (1u << k)) InputState.keyCounters[LiveKeyConfig.keyCodes[read[k]]] = held;
+}
+
+}  // namespace status_keys
+
+// Every start of the input state (party and box lists, one doll, a doll
+// with forms, each page, skill order mode with and without a pick, the time
+// up) under every set of the buttons the step reads, held 1 and 17 frames:
+// the record, the party, the callers' cursors, the sounds and the frame's
+// whole draw list are those of the model's step, over two visits.
+TEST_F(StatusFlows, EveryKeySetInEveryStateFollowsTheModelOfTheStep) {
+    using namespace status_keys;
+    DollRecord& forms = EditDollSpeciesForTest(2);
+    DollRecord& halfForm = EditDollSpeciesForTest(3);
+    const DollRecord savedForms = forms, savedHalf = halfForm;
+    for (DollStyle& style : forms.styles)
+        for (int k = 0; k < 4; ++k) style.abilities[k] = 382;
+    for (DollStyle& style : halfForm.styles)
+        for (int k = 0; k < 4; ++k) style.abilities[k] = 311;
+    *GetPartySlot(1) = SlotWithSkills({1, 2, 3});
+    *GetPartySlot(2) = SlotWithSkills({7});
+    {
+        PuppetRecord record{};
+        DecodePuppetRecord(&GetPartySlot(1)->stored, &record);
+        record.species = 2;
+        CopyAndRefreshSlot(*GetPartySlot(1), &record, 1);
+        DecodePuppetRecord(&GetPartySlot(2)->stored, &record);
+        record.species = 3;
+        CopyAndRefreshSlot(*GetPartySlot(2), &record, 1);
+    }
+    const std::vector<Button> browse = {ButtonPageDown, ButtonPageUp, ButtonUp,      ButtonDown,
+                                        ButtonRight,    ButtonLeft,   ButtonConfirm, ButtonCancel};
+    const std::vector<Button> order = {ButtonUp, ButtonDown, ButtonConfirm, ButtonCancel};
+    struct Start {
+        const char* name;
+        int index, page, variant, orderMode, cursor, picked;
+        StatusMode mode;
+        SceneId returnScene;
+        int lone;  // a list of only this entry (else the party's three)
+        uint8_t timeUp;
+        int repeat = 1;  // also held 17 frames
+    };
+    const Start starts[] = {
+        {"party, first doll, general page", 0, 0, 0, 0, 0, 255, StatusModeParty, PartyMenuScene, -1, 0},
+        {"party, doll with forms, stats page", 1, 1, 3, 0, 0, 255, StatusModeParty, PartyMenuScene, -1, 0, 0},
+        {"party, doll with forms, variant 4", 1, 0, 4, 0, 0, 255, StatusModeParty, PartyMenuScene, -1, 0, 0},
+        {"party, half-HP form, skills page", 2, 2, 2, 0, 0, 255, StatusModeParty, PartyMenuScene, -1, 0},
+        {"box view, skills page", 1, 2, 0, 0, 0, 255, StatusModeBox, PuppetBoxScene, -1, 0, 0},
+        {"box party, one doll", 2, 1, 0, 0, 0, 255, StatusModeParty, PuppetBoxScene, 2, 0},
+        {"skill order, no pick, last skill", 1, 2, 0, 1, 2, 255, StatusModeParty, PartyMenuScene, -1, 0},
+        {"skill order, skill 0 picked", 1, 2, 0, 1, 1, 0, StatusModeParty, PartyMenuScene, -1, 0},
+        {"skill order of a one-skill doll", 2, 2, 0, 1, 0, 255, StatusModeParty, PartyMenuScene, -1, 0},
+        {"skill order in a review", 1, 2, 0, 1, 0, 255, StatusModeBattleReview, NetworkScene, -1, 0},
+        {"timed, time up", 0, 1, 0, 0, 0, 255, StatusModeBattleReview, NetworkScene, -1, 1, 0},
+        {"timed, time up, skill order", 1, 2, 0, 1, 1, 255, StatusModeBattleReview, NetworkScene, -1, 1},
+    };
+    int compared = 0, mismatches = 0;
+    for (int visit = 0; visit < 2; ++visit) {
+        for (const Start& st : starts) {
+            SCOPED_TRACE(std::string(st.name) + (visit ? ", second visit" : ""));
+            StartNetworkTimer(st.timeUp ? 0 : 90000);
+            if (st.timeUp) AdvanceFakeClock(1000);
+            OpenParty(st.index);
+            StatusSelection.mode = st.mode;
+            StatusSelection.returnScene = st.returnScene;
+            StatusSelection.timed = st.timeUp;
+            if (st.lone >= 0)
+                for (int i = 0; i < kStatusEntries; ++i)
+                    if (i != st.lone) StatusSelection.species[i] = 0;
+            StatusScreen.page = uint8_t(st.page);
+            StatusScreen.statsPanelX = st.page >= 1 ? 0.0f : -263.0f;
+            StatusScreen.skillsPanelX = st.page == 2 ? 0.0f : -263.0f;
+            StatusScreen.formVariant = st.variant;
+            StatusScreen.skillOrderMode = uint8_t(st.orderMode);
+            StatusScreen.skillInfoX = st.orderMode ? -211.0f : 0.0f;
+            StatusScreen.skillCursor = uint8_t(st.cursor);
+            StatusScreen.pickedSkill = uint8_t(st.picked);
+            PartyMenu.cursor = 5, PuppetBox.partyCursor = 5, PuppetBox.gridColumn = 5, PuppetBox.gridRow = 4;
+            const World start = World::Take();
+            const std::vector<Button>& read = st.orderMode ? order : browse;
+            for (int held : {1, 17}) {
+                if (held == 17 && !st.repeat) continue;
+                for (uint32_t bits = 0; bits < (1u << read.size()); ++bits) {
+                    start.Put();
+                    SetButtons(bits, read, held);
+                    ResetDrawTrace();
+                    SoundRequestQueue.length = 0;
+                    std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+                    DrawFrameFlag = 1;
+                    StatusSceneUpdate();
+                    const World real = World::Take();
+                    const std::vector<int> heard(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+                    const std::vector<DrawCommand> drawn = GetDrawTrace();
+
+                    start.Put();
+                    std::vector<int> sounds;
+                    ModelInput(sounds);
+                    const std::vector<DrawCommand> modelled = ModelDrawList([] { DrawStatusScreen(); });
+                    const World model = World::Take();
+                    std::string keys = "held " + std::to_string(held) + ":";
+                    for (size_t k = 0; k < read.size(); ++k)
+                        if (bits & (1u << k)) keys += " " + std::to_string(int(read[k]));
+                    const std::string record = real.Difference(model), drawing = DrawListDifference(Unglyphed(drawn), Unglyphed(modelled));
+                    EXPECT_EQ(record, "") << keys;
+                    EXPECT_EQ(heard, sounds) << keys;
+                    EXPECT_EQ(drawing, "") << keys;
+                    ++compared;
+                    // A few differing key sets tell what differs; the rest add nothing.
+                    if ((!record.empty() || heard != sounds || !drawing.empty()) && ++mismatches > 3) break;
+                }
+                if (mismatches > 3) break;
+            }
+            mismatches = 0;
+            SetButtons(0, read, 0);
+            start.Put();
+            FreeStatusImages();
+            CurrentScene = NoScene;
+        }
+    }
+    forms = savedForms;
+    halfForm = savedHalf;
+    StartNetworkTimer(90000);
+    if (!HasFailure()) {
+        EXPECT_EQ(compared, 2 * ((3 * 2 + 4) * 256 + 5 * 2 * 16));
+    }
 }
 
 }  // namespace
