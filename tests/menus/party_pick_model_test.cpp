@@ -4,8 +4,8 @@
 // (its grid, the confirmed pick and the status view's fades). Every start
 // state of the grid and the OK button, under every set of the buttons the
 // picks read (pressed, and with the moves repeating), one frame each, over two
-// visits; the whole pick record, the scene's state, the sounds, and for the
-// network pick the frame's draw list must be the model's.
+// visits; the whole pick record, the scene's state, the sounds and the
+// frame's draw list must be the model's.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -411,8 +411,7 @@ TEST_F(PickRules, TheNetworkPickFollowsItsRulesUnderEveryButtonSet) {
 
 // --- The tournament pick --------------------------------------------------------------
 
-// Scene states 2 and 3 of the tournament pick. Its drawing is the scene's
-// own and is not run here on the model's record.
+// Scene states 2 and 3 of the tournament pick, each with its drawing.
 struct TournamentPickModel {
     explicit TournamentPickModel(const int32_t* counts) : held(counts) {}
     const int32_t* held;
@@ -427,9 +426,13 @@ struct TournamentPickModel {
             t.alpha += t.fadeOut ? 12 : -12;
             if (t.fadeOut && t.alpha >= 255) t.alpha = 255, t.state = t.nextState;
             if (!t.fadeOut && t.alpha <= 0) t.alpha = 0, t.state = t.nextState;
-            return;
+            return DrawTournamentPick();
         }
         if (t.state != TournamentPickInputState) return;
+        Input();
+        DrawTournamentPick();
+    }
+    void Input() {
         switch (t.step) {
         case TournamentPickPicking: {
             GridModel grid(held);
@@ -489,14 +492,27 @@ TEST_F(PickRules, TheTournamentPickFollowsItsRulesUnderEveryButtonSet) {
                     if (repeat && !(mask & kMoveMask)) continue;
                     Hold(mask, repeat, held);
                     DrawFrameFlag = 1;
-                    std::memcpy(&TournamentPick, &start, sizeof start);
-                    ClearSounds();
-                    TournamentPickSceneUpdate();
+                    const auto codeFrame = [&] {
+                        std::memcpy(&TournamentPick, &start, sizeof start);
+                        ClearSounds();
+                        ResetDrawTrace();
+                        TournamentPickSceneUpdate();
+                        return GetDrawTrace();
+                    };
+                    std::vector<DrawCommand> drawn = codeFrame();
                     const std::vector<int> heard = Heard();
                     std::memcpy(&code, &TournamentPick, sizeof code);
                     std::memcpy(&TournamentPick, &start, sizeof start);
                     TournamentPickModel rules(held);
-                    rules.Frame();
+                    const std::vector<DrawCommand> modelled = ModelDrawList([&] { rules.Frame(); });
+                    // A text's first letters renew the font's pictures while the frame
+                    // draws: the frame is drawn once more with every letter in place.
+                    if (!DrawListDifference(drawn, modelled).empty()) {
+                        TournamentPickRecord model{};
+                        std::memcpy(&model, &TournamentPick, sizeof model);
+                        drawn = codeFrame();
+                        std::memcpy(&TournamentPick, &model, sizeof model);
+                    }
                     ++compared;
                     const std::string where = s.name + ", " + Subset(mask, repeat);
                     EXPECT_EQ(std::memcmp(&code, &TournamentPick, sizeof code), 0)
@@ -506,6 +522,7 @@ TEST_F(PickRules, TheTournamentPickFollowsItsRulesUnderEveryButtonSet) {
                         << TournamentPick.grid.onOk << ", picked " << code.grid.picked << "/"
                         << TournamentPick.grid.picked << ")";
                     EXPECT_EQ(heard, rules.sounds) << where;
+                    EXPECT_EQ(DrawListDifference(drawn, modelled), "") << where;
                     EXPECT_EQ(CurrentScene, TournamentPickScene) << where;
                     if (HasFailure()) break;
                 }
