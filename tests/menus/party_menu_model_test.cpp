@@ -86,7 +86,7 @@ void Restore(const World& w) {
     std::memset(SoundRequestQueue.perIdCount, 0, sizeof SoundRequestQueue.perIdCount);
 }
 
-// The part of two worlds that differs, "" when none does.
+// What differs between two worlds, "" when nothing does.
 std::string Difference(const World& a, const World& b) {
     const auto same = [](const void* p, const void* q, size_t n) { return std::memcmp(p, q, n) == 0; };
     if (!same(&a.menu, &b.menu, sizeof a.menu)) {
