@@ -249,6 +249,9 @@ void PartyCommandInput() {
     PlaySoundEffect(SoundConfirm);
     const uint8_t command = CurrentPartyCommand();
     g_commandDecided = command != CommandReturn;
+    // A command taken after a cancel of the same frame is still taken from the
+    // window: the swap, the item window and the switch are drawn over it.
+    if (command != CommandReturn) m.subMode = PartySubCommands;
     switch (command) {
     case CommandStatus: {
         LeaveMenuTo(m.life, StatusScene);

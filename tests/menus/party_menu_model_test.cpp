@@ -214,6 +214,7 @@ struct PartyMenuModel {
         Sound(3);
         const uint8_t command = Command();
         decided = command != CommandReturn;
+        if (command != CommandReturn) r.subMode = PartySubCommands;  // the window stays under what it opened
         switch (command) {
         case CommandStatus: {
             Leave(StatusScene);

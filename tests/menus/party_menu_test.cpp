@@ -150,7 +150,7 @@ TEST_F(PartyMenuFlows, KeysDownTogetherEachTakeTheirTurn) {
         {"confirm, then cancel on the list", PartyModeField, {}, {ButtonConfirm, ButtonCancel}, {3, 4},
          [] { return PartyMenu.life.state == MenuFadeOut && PartyMenuCancelled == 1; }},
         {"cancel, then confirm on Swap", PartyModeField, {ButtonConfirm, ButtonDown}, {ButtonCancel, ButtonConfirm},
-         {4, 3}, [] { return PartyMenu.layer == PartyLayerSwap && PartyMenu.subMode == PartySubList; }},
+         {4, 3}, [] { return PartyMenu.layer == PartyLayerSwap && PartyMenu.subMode == PartySubCommands; }},
         {"Give, then cancel in the item window", PartyModeField, {ButtonConfirm, ButtonDown, ButtonDown, ButtonConfirm},
          {ButtonConfirm, ButtonCancel}, {3}, [] {
              return PartyMenu.life.state == MenuFadeOut && PartyMenu.life.nextScene == ItemScene &&
