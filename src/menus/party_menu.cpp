@@ -30,6 +30,10 @@ namespace {
 
 PartyMenuStateRecord& m = PartyMenu;
 
+// Set by a command decided in this frame's input: the time limit after the
+// input then waits for the next frame.
+bool g_commandDecided = false;
+
 constexpr int kMessageFrames = 60;
 constexpr int kGiveMessageFrames = 90;
 constexpr int kSwapEndFrames = 7;
@@ -159,13 +163,15 @@ void CloseAllOnRequest() {
     }
 }
 
-// A frame that moves the focus between the list and the Return button ends
-// there: the keys after it would otherwise act on a place the player has not
-// yet seen chosen. Confirm and cancel together take confirm's way alone, so
-// the menu never fades out with a window it has just opened.
+// The keys of a frame take their turn in this order, each where the earlier
+// ones left the list: right and left move the focus, confirm or cancel on the
+// Return button closes the menu, up and down move the cursor, confirm opens
+// the doll's commands (or starts the mode's use of it), cancel closes the
+// menu, and the close-all buttons act when neither confirm nor cancel did.
+// Once the menu has begun to leave, or a doll has been taken for an item, the
+// keys after that wait for another frame.
 void PartyListInput() {
     if (m.cancellable) {
-        const uint8_t focus = m.returnFocus;
         if (MenuPress(ButtonRight)) {
             m.returnFocus = 1;
             PlaySoundEffect(SoundCursor);
@@ -174,19 +180,14 @@ void PartyListInput() {
             m.returnFocus = 0;
             PlaySoundEffect(SoundCursor);
         }
-        if (m.returnFocus != focus) return;
     }
-    if (m.returnFocus) {
-        if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
-            CloseWithoutChoice(m.returnScene);
-            PlaySoundEffect(SoundCancel);
-        } else {
-            CloseAllOnRequest();
-        }
+    if (m.returnFocus && (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel))) {
+        CloseWithoutChoice(m.returnScene);
+        PlaySoundEffect(SoundCancel);
         return;
     }
     StepWrappingList(m.cursor, m.count);
-    bool acted = false;
+    bool acted = false;  // confirm or cancel did something
     if (MenuPress(ButtonConfirm)) {
         acted = true;
         switch (m.mode) {
@@ -214,15 +215,15 @@ void PartyListInput() {
                 PlaySoundEffect(SoundConfirm);
                 return;
             }
-            PlaySoundEffect(SoundRefusal);  // a refusal changes nothing: cancel may still close
+            PlaySoundEffect(SoundRefusal);  // a refusal changes nothing
             acted = false;
             break;
         default: return;
         }
         if (acted) {
+            // The window opens; a cancel of the same frame still closes the menu.
             m.subMode = PartySubCommands;
             PlaySoundEffect(SoundConfirm);
-            return;
         }
     }
     if (m.cancellable && MenuPress(ButtonCancel)) {
@@ -235,19 +236,23 @@ void PartyListInput() {
 
 // --- Command window ------------------------------------------------------------------------
 
-// A move and confirm together act on the command moved to; cancel and
-// confirm together only go back to the list (a command confirmed from the
-// list would start a flow that ends in the list instead of this window).
+// Up and down move the command cursor, cancel goes back to the list, and
+// confirm then acts on the command under the cursor, also after a cancel of
+// the same frame.
 void PartyCommandInput() {
     StepWrappingList(m.commandCursor, m.commandCount);
     if (MenuPress(ButtonCancel)) {
         m.subMode = PartySubList;
         PlaySoundEffect(SoundCancel);
-        return;
     }
     if (!MenuPress(ButtonConfirm)) return;
     PlaySoundEffect(SoundConfirm);
-    switch (CurrentPartyCommand()) {
+    const uint8_t command = CurrentPartyCommand();
+    g_commandDecided = command != CommandReturn;
+    // A command taken after a cancel of the same frame is still taken from the
+    // window: the swap, the item window and the switch are drawn over it.
+    if (command != CommandReturn) m.subMode = PartySubCommands;
+    switch (command) {
     case CommandStatus: {
         LeaveMenuTo(m.life, StatusScene);
         ClearStatusSelection();
@@ -442,12 +447,12 @@ void PartyItemCommandInput() {
         }
         return;
     }
-    // A move and confirm together act on the command moved to; cancel wins
-    // over confirm, so a bag opened for Give is never left behind.
+    // A move and confirm together act on the command moved to. Confirm goes
+    // before cancel: Give and Take decide, and Return is cancel's own way back.
     StepWrappingList(m.commandCursor, m.commandCount);
     const bool confirm = MenuPress(ButtonConfirm);
     const uint8_t command = CurrentPartyCommand();
-    if (MenuPress(ButtonCancel) || (confirm && command == CommandReturn)) {
+    if ((confirm && command == CommandReturn) || (!confirm && MenuPress(ButtonCancel))) {
         ToFieldCommandWindow();
         PlaySoundEffect(SoundCancel);
         return;
@@ -517,7 +522,7 @@ void SendInCursorDoll() {
 }
 
 void ApplyTimeLimit() {
-    if (!m.timed || m.life.state != MenuInput || NetworkTimeLeft() > 0) return;
+    if (!m.timed || m.life.state != MenuInput || g_commandDecided || NetworkTimeLeft() > 0) return;
     if (m.cancellable) {
         CloseWithoutChoice(m.returnScene);
         return;
@@ -533,6 +538,7 @@ void ApplyTimeLimit() {
 }
 
 void PartyMenuInput() {
+    g_commandDecided = false;
     switch (m.layer) {
     case PartyLayerList:
         SlideRows();

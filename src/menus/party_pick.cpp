@@ -81,64 +81,70 @@ static int PickPositionOf(const PickGridRecord& grid, int slot) {
     return -1;
 }
 
+// The column's other slot, or the nearest non-empty one below it (the cursor
+// stays when that column is empty).
+static int OtherColumn(const StoredPuppet puppets[6], int c) {
+    const int other = c % 2 == 0 ? c + 1 : c - 1;
+    if (!Empty(puppets, other)) return other;
+    const int below = SkipEmpty(puppets, other, 2, 2);
+    return below == other ? c : below;
+}
+
 PickGridAction PickGridInput(PickGridRecord& g, const StoredPuppet puppets[6]) {
     // Taken from the picks the frame starts with: the OK button shows from the
     // frame after the pick that allows it, and goes the frame after a removal.
     g.canConfirm = g.picked > 2 ? 1 : 0;
-    // On the OK button one key acts per frame: a key that leaves the button
-    // is not read again by the grid, and cancel with confirm never starts the
-    // exchange a pick short.
-    if (g.onOk) {
-        if (MenuCursorRepeat(ButtonDown)) {
-            g.onOk = 0;
-            g.cursor = Empty(puppets, 0) ? SkipEmpty(puppets, 0, 1, 5) : 0;
-            PlaySoundEffect(SoundCursor);
-        } else if (MenuCursorRepeat(ButtonUp)) {
-            g.onOk = 0;
-            g.cursor = Empty(puppets, 5) ? SkipEmpty(puppets, 5, -1, 5) : 5;
-            PlaySoundEffect(SoundCursor);
-        } else if (MenuPress(ButtonCancel)) {
-            g.onOk = 0;
-            if (g.picked > 0) {
-                g.cursor = g.positions[g.picked - 1];
-                RemovePosition(g, g.picked - 1);
-            }
-            PlaySoundEffect(SoundCancel);
-        } else if (MenuPress(ButtonConfirm) && g.canConfirm) {
-            PlaySoundEffect(SoundConfirm);
-            return PickGridConfirm;
-        }
-        return PickGridNone;
+    // Every key of the frame has its turn, each where the earlier ones left
+    // the cursor: first the keys of the OK button, then those of the grid.
+    // A key that left the OK button has acted and is not read again in the
+    // grid; a cursor that lands on the OK button leaves the grid's later keys
+    // for another frame. The exchange and the status view end the frame.
+    bool downActed = false, upActed = false, cancelActed = false;
+    if (g.onOk && MenuCursorRepeat(ButtonDown)) {
+        g.onOk = 0;
+        g.cursor = Empty(puppets, 0) ? SkipEmpty(puppets, 0, 1, 5) : 0;
+        PlaySoundEffect(SoundCursor);
+        downActed = true;
     }
-    // In the grid every key of the frame has its turn: the moves, then the
-    // picks. Once one of them has put the cursor on the OK button, the later
-    // moves, and the later picks, are left for another frame: they would act
-    // on a slot the cursor no longer shows. The first action after a move
-    // onto the OK button still takes the slot the cursor left.
-    if (MenuCursorRepeat(ButtonDown)) {
+    if (g.onOk && MenuCursorRepeat(ButtonUp)) {
+        g.onOk = 0;
+        g.cursor = Empty(puppets, 5) ? SkipEmpty(puppets, 5, -1, 5) : 5;
+        PlaySoundEffect(SoundCursor);
+        upActed = true;
+    }
+    if (g.onOk && MenuPress(ButtonCancel)) {
+        g.onOk = 0;
+        if (g.picked > 0) {
+            g.cursor = g.positions[g.picked - 1];
+            RemovePosition(g, g.picked - 1);
+        }
+        PlaySoundEffect(SoundCancel);
+        cancelActed = true;
+    }
+    if (g.onOk && MenuPress(ButtonConfirm) && g.canConfirm) {
+        PlaySoundEffect(SoundConfirm);
+        return PickGridConfirm;
+    }
+    if (!g.onOk && !downActed && MenuCursorRepeat(ButtonDown)) {
         const int c = g.cursor;
         const int below = (c + 2) % 6;
         if ((!Empty(puppets, below) && c + 2 < 6) || !g.canConfirm) g.cursor = SkipEmpty(puppets, c, 2, 3);
         else g.onOk = 1;
         PlaySoundEffect(SoundCursor);
     }
-    if (!g.onOk && MenuCursorRepeat(ButtonUp)) {
+    if (!g.onOk && !upActed && MenuCursorRepeat(ButtonUp)) {
         const int c = g.cursor;
         if (c < 2 && g.picked > 2) g.onOk = 1;
         else g.cursor = SkipEmpty(puppets, c, 4, 3);
         PlaySoundEffect(SoundCursor);
     }
-    if (!g.onOk && (MenuCursorRepeat(ButtonLeft) || MenuCursorRepeat(ButtonRight))) {
-        const int c = g.cursor;
-        const int other = c % 2 == 0 ? c + 1 : c - 1;
-        if (!Empty(puppets, other)) g.cursor = other;
-        else g.cursor = SkipEmpty(puppets, other, 2, 2) == other ? c : SkipEmpty(puppets, other, 2, 2);
-        PlaySoundEffect(SoundCursor);
+    for (const Button side : {ButtonLeft, ButtonRight}) {
+        if (!g.onOk && MenuCursorRepeat(side)) {
+            g.cursor = OtherColumn(puppets, g.cursor);
+            PlaySoundEffect(SoundCursor);
+        }
     }
-    const bool inGrid = !g.onOk;  // the actions start in the grid
-    bool acted = false;           // an earlier action of this frame
-    if (MenuPress(ButtonConfirm)) {
-        acted = true;
+    if (!g.onOk && MenuPress(ButtonConfirm)) {
         const int position = PickPositionOf(g, g.cursor);
         if (position >= 0) {
             RemovePosition(g, position);
@@ -151,9 +157,7 @@ PickGridAction PickGridInput(PickGridRecord& g, const StoredPuppet puppets[6]) {
             PlaySoundEffect(SoundRefusal);
         }
     }
-    const auto turn = [&] { return !acted || (inGrid && !g.onOk); };
-    if (turn() && MenuPress(ButtonCancel)) {
-        acted = true;
+    if (!g.onOk && !cancelActed && MenuPress(ButtonCancel)) {
         if (g.picked > 0) {
             RemovePosition(g, g.picked - 1);
             PlaySoundEffect(SoundCancel);
@@ -161,7 +165,7 @@ PickGridAction PickGridInput(PickGridRecord& g, const StoredPuppet puppets[6]) {
             PlaySoundEffect(SoundRefusal);
         }
     }
-    if (turn() && MenuPress(ButtonMenu)) {
+    if (!g.onOk && MenuPress(ButtonMenu)) {
         PlaySoundEffect(SoundConfirm);
         return PickGridStatus;
     }

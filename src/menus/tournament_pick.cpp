@@ -22,8 +22,6 @@
 #include "platform/image.h"
 #include "platform/system.h"
 
-static void DrawTournamentPick();
-
 TournamentPickRecord TournamentPick;
 
 namespace {
@@ -172,8 +170,7 @@ void TournamentPickSceneUpdate() {
     }
 }
 
-// Both parties, the pick cursor and the hints, under the fade.
-static void DrawTournamentPick() {
+void DrawTournamentPick() {
     Draw2(0, 0, g_images.selectBack);
     const uint32_t white = MakeColor(255, 255, 255);
     DrawTextCenteredScaled(480, 32, white, 1.0, 1.0, "Puppet Dorudaz", FontHandles.medium);

@@ -33,3 +33,5 @@ struct TournamentPickRecord {
 extern TournamentPickRecord TournamentPick;
 
 void TournamentPickSceneUpdate();
+// Both parties, the pick cursor and the hints, under the fade.
+void DrawTournamentPick();

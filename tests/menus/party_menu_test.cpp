@@ -104,9 +104,12 @@ TEST_F(PartyMenuFlows, TheMenuButtonsCloseEveryMenuOpenedFromTheField) {
 }
 
 // Keys down in one frame each take their turn: both moves with their sounds,
-// a move and confirm act on the row or command moved to, and confirm and
-// cancel together call a swap off. A refused skill card leaves cancel its
-// say. Right and left each sound, also where the focus already is.
+// a move and confirm act on the row or command moved to, a focus change hands
+// the keys after it the place it moved to, and confirm and cancel together
+// call a swap off. Opening the command window leaves cancel its say; a
+// command or a doll taken for an item ends the frame. A refused skill card
+// leaves cancel its say. Right and left each sound, also where the focus
+// already is.
 TEST_F(PartyMenuFlows, KeysDownTogetherEachTakeTheirTurn) {
     struct Case {
         const char* name;
@@ -138,6 +141,21 @@ TEST_F(PartyMenuFlows, KeysDownTogetherEachTakeTheirTurn) {
          [] { return PartyMenu.returnFocus == 0 && PartyMenu.cursor == 1; }},
         {"a refused card, then cancel", PartyModeSkillCard, {}, {ButtonConfirm, ButtonCancel}, {5, 4},
          [] { return PartyMenu.life.state == MenuFadeOut && PartyMenuCancelled == 1; }},
+        {"right, then cancel on the Return button", PartyModeField, {}, {ButtonRight, ButtonCancel}, {2, 4},
+         [] { return PartyMenu.life.state == MenuFadeOut && PartyMenuCancelled == 1; }},
+        {"left, then confirm on the list", PartyModeField, {ButtonRight}, {ButtonLeft, ButtonConfirm}, {2, 3},
+         [] { return PartyMenu.subMode == PartySubCommands && PartyMenu.life.state == MenuInput; }},
+        {"up with the focus on Return", PartyModeField, {ButtonRight}, {ButtonUp}, {2},
+         [] { return PartyMenu.cursor == 2 && PartyMenu.returnFocus == 1 && PartyMenu.life.state == MenuInput; }},
+        {"confirm, then cancel on the list", PartyModeField, {}, {ButtonConfirm, ButtonCancel}, {3, 4},
+         [] { return PartyMenu.life.state == MenuFadeOut && PartyMenuCancelled == 1; }},
+        {"cancel, then confirm on Swap", PartyModeField, {ButtonConfirm, ButtonDown}, {ButtonCancel, ButtonConfirm},
+         {4, 3}, [] { return PartyMenu.layer == PartyLayerSwap && PartyMenu.subMode == PartySubCommands; }},
+        {"Give, then cancel in the item window", PartyModeField, {ButtonConfirm, ButtonDown, ButtonDown, ButtonConfirm},
+         {ButtonConfirm, ButtonCancel}, {3}, [] {
+             return PartyMenu.life.state == MenuFadeOut && PartyMenu.life.nextScene == ItemScene &&
+                    PartyMenu.itemWindowStep == PartyItemWindowPicking;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -462,6 +480,24 @@ TEST_F(BattleSwitch, TheRowsRestWhileASwitchIsRefused) {
     Frames(5);
     EXPECT_EQ(PartyMenu.layer, PartyLayerSwitch);
     EXPECT_EQ(PartyMenu.rowOffset[1], risen);
+}
+
+// A Switch chosen on the frame the time runs out is checked first: the time
+// limit answers on the next frame.
+TEST_F(BattleSwitch, TheTimeLimitWaitsAFrameAfterACommandIsChosen) {
+    OpenMenu(PartyModeBattle, BattleScene, 0, 1);
+    Press(ButtonDown);
+    Press(ButtonDown);
+    Press(ButtonConfirm);  // the third doll's commands
+    ASSERT_EQ(PartyMenu.subMode, PartySubCommands);
+    StartNetworkTimer(0);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonConfirm], true);
+    Frames(1);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonConfirm], false);
+    EXPECT_EQ(PartyMenu.layer, PartyLayerSwitch);
+    EXPECT_EQ(PartyMenu.life.state, MenuInput);
+    EXPECT_EQ(RunUntilLeft(), BattleScene);
+    EXPECT_EQ(PartyMenuResult, 2);
 }
 
 TEST_F(BattleSwitch, WhenTheTimeRunsOutAForcedReplacementPicksTheFirstLivingBenchDoll) {

@@ -69,10 +69,11 @@ TEST_F(TournamentPickTest, ThreePicksStartTheOperatorBattleWithCopiesOfThem) {
     EXPECT_EQ(GetPuppetLevel(own), 50);
 }
 
-// Keys down together in the grid each take their turn: both moves, a pick
-// and its taking back, a taking back and the status view. A pick that fills
-// the party puts the cursor on OK and ends the frame's actions, and a move
-// onto OK the frame's moves; on OK one key acts.
+// Keys down together in the grid each take their turn: both moves, left and
+// right too, a pick and its taking back, a taking back and the status view.
+// A pick that fills the party or a move onto OK leaves the grid's later keys
+// for another frame; a key that leaves the OK button hands the grid the keys
+// after it.
 TEST_F(TournamentPickTest, TheGridTakesEveryKeyOfAFrameInTurn) {
     for (uint32_t i = 0; i < 6; ++i) {
         PuppetRecord r{};
@@ -100,8 +101,16 @@ TEST_F(TournamentPickTest, TheGridTakesEveryKeyOfAFrameInTurn) {
         {"the third pick, then cancel", 4, 0, {0, 1}, {ButtonConfirm, ButtonCancel}, {3}, 4, 1, 3,
          TournamentPickPicking},
         {"down onto OK, then left", 4, 0, {0, 1, 2}, {ButtonDown, ButtonLeft}, {2}, 4, 1, 3, TournamentPickPicking},
-        {"on OK: cancel with confirm", 4, 1, {0, 1, 2}, {ButtonCancel, ButtonConfirm}, {4}, 2, 0, 2,
+        {"down onto OK, then confirm", 4, 0, {0, 1, 2}, {ButtonDown, ButtonConfirm}, {2}, 4, 1, 3,
          TournamentPickPicking},
+        // Cancel leaves the OK button with the last pick's slot; confirm picks it again.
+        {"on OK: cancel with confirm", 4, 1, {0, 1, 2}, {ButtonCancel, ButtonConfirm}, {4, 3}, 2, 1, 3,
+         TournamentPickPicking},
+        {"on OK: down, then confirm on the first slot", 4, 1, {0, 1, 2}, {ButtonDown, ButtonConfirm}, {2, 4}, 0, 0,
+         2, TournamentPickPicking},
+        {"on OK: up, then the status view", 4, 1, {0, 1, 2}, {ButtonUp, ButtonMenu}, {2, 3}, 5, 0, 3,
+         TournamentPickOpeningStatus},
+        {"left and right", 0, 0, {}, {ButtonLeft, ButtonRight}, {2, 2}, 0, 0, 0, TournamentPickPicking},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
