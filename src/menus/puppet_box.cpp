@@ -258,13 +258,16 @@ void StartFlight(bool cancel) {
     PlaySoundEffect(cancel ? SoundCancel : SoundConfirm);
 }
 
-void Drop() {
+// Drops what is carried on the place under the cursor; false when an item
+// meets an empty place (refused).
+bool Drop() {
     const BoxPlace target = CursorPlace();
     if (b.carryMode == BoxCarryItems && SpeciesAt(target) == 0) {
         PlaySoundEffect(SoundRefusal);
-        return;
+        return false;
     }
     StartFlight(false);
+    return true;
 }
 
 PuppetRecord* RecordOrNull(const StoredPuppet& stored, PuppetRecord& out) {
@@ -369,7 +372,8 @@ void PickUpGroup() {
     PlaySoundEffect(SoundConfirm);
 }
 
-void PlaceGroup() {
+// False when the group does not fit from the cursor on (refused).
+bool PlaceGroup() {
     const int start = GridIndex();
     // The group needs as many empty slots in a row from the cursor, all
     // within the box's 30.
@@ -378,96 +382,110 @@ void PlaceGroup() {
         if (b.boxSpecies[1][start + k] != 0) room = false;
     if (!room) {
         PlaySoundEffect(SoundRefusal);
-        return;
+        return false;
     }
     for (int k = 0; k < b.carriedCount; ++k) SetBoxPuppet(b.shownBox, uint32_t(start + k), CarriedPuppets[k].stored);
     EndGroup();
     ReadBoxes();
     ShowSelected();
     PlaySoundEffect(SoundConfirm);
+    return true;
 }
 
 // --- Areas -----------------------------------------------------------------------------
 
 bool Held(Button button) { return GetButtonCount(button) > 0; }
 bool ModeToggle() { return MenuPress(ButtonShift) || MenuPress(ButtonMenu); }
+// The party row and the name bar are left up or down only once the cursor
+// has stood in them for a while.
+bool CanLeaveArea() { return b.areaFrames >= kAreaLeaveFrames; }
 
-// Directions and box switches shared by the areas; true when one acted.
-bool AreaMoves() {
-    const bool canLeave = b.areaFrames >= kAreaLeaveFrames;
-    const bool marksIdle = MarksSet() && !b.carrying;
-    const bool groupCarried = b.carrying && b.multiSelect;
+// Left or right from where the cursor is.
+void MoveSideways(int direction) {
     switch (b.area) {
     case BoxPartyRow:
-        if (Held(ButtonLeft) || Held(ButtonRight)) {
-            b.partyCursor = int8_t(WrapCursor(b.partyCursor, Held(ButtonLeft) ? -1 : 1, 6));
-            MoveTo(BoxPartyRow);
-        } else if (Held(ButtonUp) && canLeave) {
-            b.gridRow = 4;
-            b.gridColumn = b.partyCursor;
-            MoveTo(BoxGrid);
-        } else if (Held(ButtonDown) && canLeave) {
-            MoveTo(BoxNameBar);
-        } else {
-            break;
-        }
-        return true;
-    case BoxNameBar:
-        if (Held(ButtonLeft) || Held(ButtonRight)) {
-            StartSwitch(Held(ButtonLeft) ? -1 : 1);
-        } else if (Held(ButtonUp) && canLeave) {
-            if (b.multiSelect) {
-                b.gridRow = 4;
-                MoveTo(BoxGrid);
-            } else {
-                b.partyCursor = b.gridColumn;
-                MoveTo(BoxPartyRow);
-            }
-        } else if (Held(ButtonDown) && canLeave) {
-            b.gridRow = 0;
-            MoveTo(BoxGrid);
-        } else {
-            break;
-        }
-        return true;
+        b.partyCursor = int8_t(WrapCursor(b.partyCursor, direction, 6));
+        MoveTo(BoxPartyRow);
+        break;
+    case BoxNameBar: StartSwitch(direction); break;
     case BoxGrid:
-        if (Held(ButtonLeft) || Held(ButtonRight)) {
-            b.gridColumn = int8_t(WrapCursor(b.gridColumn, Held(ButtonLeft) ? -1 : 1, 6));
-            MoveTo(BoxGrid);
-        } else if (Held(ButtonUp)) {
-            if (b.gridRow > 0) {
-                --b.gridRow;
-                MoveTo(BoxGrid);
-            } else if (marksIdle) {
-                b.gridRow = 4;
-                MoveTo(BoxGrid);
-            } else {
-                MoveTo(BoxNameBar);
-            }
-        } else if (Held(ButtonDown)) {
-            if (b.gridRow < 4) {
-                ++b.gridRow;
-                MoveTo(BoxGrid);
-            } else if (marksIdle) {
-                b.gridRow = 0;
-                MoveTo(BoxGrid);
-            } else if (groupCarried) {
-                MoveTo(BoxNameBar);
-            } else {
-                b.partyCursor = b.gridColumn;
-                MoveTo(BoxPartyRow);
-            }
-        } else {
-            break;
-        }
-        return true;
+        b.gridColumn = int8_t(WrapCursor(b.gridColumn, direction, 6));
+        MoveTo(BoxGrid);
+        break;
     default: break;
     }
-    if (Held(ButtonPageUp) || Held(ButtonPageDown)) {
-        StartSwitch(Held(ButtonPageUp) ? -1 : 1);
-        return true;
+}
+
+void MoveUp() {
+    switch (b.area) {
+    case BoxPartyRow:
+        if (!CanLeaveArea()) break;
+        b.gridRow = 4;
+        b.gridColumn = b.partyCursor;
+        MoveTo(BoxGrid);
+        break;
+    case BoxNameBar:
+        if (!CanLeaveArea()) break;
+        if (b.multiSelect) {
+            b.gridRow = 4;
+            MoveTo(BoxGrid);
+        } else {
+            b.partyCursor = b.gridColumn;
+            MoveTo(BoxPartyRow);
+        }
+        break;
+    case BoxGrid:
+        if (b.gridRow > 0) {
+            --b.gridRow;
+            MoveTo(BoxGrid);
+        } else if (MarksSet() && !b.carrying) {
+            b.gridRow = 4;
+            MoveTo(BoxGrid);
+        } else {
+            MoveTo(BoxNameBar);
+        }
+        break;
+    default: break;
     }
-    return false;
+}
+
+void MoveDown() {
+    switch (b.area) {
+    case BoxPartyRow:
+        if (CanLeaveArea()) MoveTo(BoxNameBar);
+        break;
+    case BoxNameBar:
+        if (!CanLeaveArea()) break;
+        b.gridRow = 0;
+        MoveTo(BoxGrid);
+        break;
+    case BoxGrid:
+        if (b.gridRow < 4) {
+            ++b.gridRow;
+            MoveTo(BoxGrid);
+        } else if (MarksSet() && !b.carrying) {
+            b.gridRow = 0;
+            MoveTo(BoxGrid);
+        } else if (b.carrying && b.multiSelect) {
+            MoveTo(BoxNameBar);
+        } else {
+            b.partyCursor = b.gridColumn;
+            MoveTo(BoxPartyRow);
+        }
+        break;
+    default: break;
+    }
+}
+
+// The frame's moves, each from where the earlier ones left the cursor: left,
+// right, up, down, then the box switches.
+void AreaMoves() {
+    if (Held(ButtonLeft)) MoveSideways(-1);
+    if (Held(ButtonRight)) MoveSideways(1);
+    if (Held(ButtonUp)) MoveUp();
+    if (Held(ButtonDown)) MoveDown();
+    if (Held(ButtonPageUp)) StartSwitch(-1);
+    if (Held(ButtonPageDown)) StartSwitch(1);
 }
 
 void OpenCommandMenu() {
@@ -477,35 +495,27 @@ void OpenCommandMenu() {
     PlaySoundEffect(SoundConfirm);
 }
 
-// The buttons of an area are read in turn. A rule that changes only the carry
-// mode, or refuses and changes nothing, leaves the later ones their turn;
-// button 7 after a toggle waits (which mode it would pick up in is open),
-// and so does every move after any button (the move would start the next
-// state from a place that button chose). A rule that moves on to another
-// state ends the frame's input.
+// The rules of an area act in turn on what the earlier ones left. A rule
+// that decides something (a pick-up, a drop or a cancel flight, a group
+// placed or sent back, leaving, renaming) ends the frame's input; a toggle,
+// a mark, a refusal and the command menu opening leave the later rules their
+// turn.
 void PartyRowInput() {
-    if (!b.carrying) {
-        const bool toggled = ModeToggle();
-        if (toggled) ToggleCarryMode();
-        if (MenuPress(ButtonConfirm) && b.partySpecies[b.partyCursor] != 0) {
-            OpenCommandMenu();
-            return;
-        }
-        const bool pickUp = !toggled && MenuPress(ButtonC);
-        if (pickUp) {
-            if (PickUp()) return;
-            PlaySoundEffect(SoundRefusal);
-        }
-        if (MenuPress(ButtonCancel)) {
-            LeaveScreen();
-            return;
-        }
-        if (!toggled && !pickUp) AreaMoves();
+    if (b.carrying) {
+        if ((MenuPress(ButtonConfirm) || MenuPress(ButtonC)) && Drop()) return;
+        if (MenuPress(ButtonCancel)) StartFlight(true);
         return;
     }
-    if (MenuPress(ButtonConfirm) || MenuPress(ButtonC)) Drop();
-    else if (MenuPress(ButtonCancel)) StartFlight(true);
-    else AreaMoves();
+    if (ModeToggle()) ToggleCarryMode();
+    const bool menuOpened = MenuPress(ButtonConfirm) && b.partySpecies[b.partyCursor] != 0;
+    if (menuOpened) OpenCommandMenu();
+    // Button 7 waits while the command menu has just opened: a doll picked
+    // up under the open menu would be carried where nothing can drop it.
+    if (!menuOpened && MenuPress(ButtonC)) {
+        if (PickUp()) return;
+        PlaySoundEffect(SoundRefusal);
+    }
+    if (MenuPress(ButtonCancel)) LeaveScreen();
 }
 
 // A box's 32-byte name as the screen shows it: "Box NN" when it holds no
@@ -517,93 +527,92 @@ static void FormatNamedBox(char* out, int size, const char* name, int box) {
 }
 
 void BoxNameBarInput() {
-    if (!b.carrying) {
-        const bool toggled = ModeToggle();
-        if (toggled) ToggleCarryMode();
-        if (MenuPress(ButtonConfirm)) {
-            // The rename starts from the selected box's name as the bar shows it.
-            SelectedBox = b.shownBox;
-            char name[40];
-            FormatNamedBox(name, sizeof name, GetSelectedBoxName(), SelectedBox);
-            b.nextScene = TextInputScene;
-            EnterArea(BoxNameBar);
-            OpenTextInput(name, PuppetBoxScene, TextInputBoxName, nullptr);
-            b.renameFlag = 1;
-            b.state = BoxFadeOut;
-            PlaySoundEffect(SoundConfirm);
-        } else if (MenuPress(ButtonCancel)) {
-            if (MarksSet() || b.multiSelect) {
-                ClearMarks();
-                PlaySoundEffect(SoundCancel);
-            } else {
-                LeaveScreen();
-            }
-        } else if (!toggled) {
-            AreaMoves();
-        }
-        return;
-    }
-    if (MenuPress(ButtonCancel)) {
+    if (b.carrying) {
+        if (!MenuPress(ButtonCancel)) return;
         if (b.multiSelect) ReturnGroup();
         else StartFlight(true);
+        return;
+    }
+    if (ModeToggle()) ToggleCarryMode();
+    if (MenuPress(ButtonConfirm)) {
+        // The rename starts from the selected box's name as the bar shows it.
+        SelectedBox = b.shownBox;
+        char name[40];
+        FormatNamedBox(name, sizeof name, GetSelectedBoxName(), SelectedBox);
+        b.nextScene = TextInputScene;
+        EnterArea(BoxNameBar);
+        OpenTextInput(name, PuppetBoxScene, TextInputBoxName, nullptr);
+        b.renameFlag = 1;
+        b.state = BoxFadeOut;
+        PlaySoundEffect(SoundConfirm);
+        return;
+    }
+    if (!MenuPress(ButtonCancel)) return;
+    if (MarksSet() || b.multiSelect) {
+        ClearMarks();
+        PlaySoundEffect(SoundCancel);
     } else {
-        AreaMoves();
+        LeaveScreen();
     }
 }
 
 void BoxGridInput() {
     const int index = GridIndex();
     const bool doll = b.boxSpecies[1][index] != 0;
-    if (!b.carrying) {
-        const bool toggled = ModeToggle() && !MarksSet();
-        if (toggled) ToggleCarryMode();
-        bool acted = toggled;  // a button that leaves the frame's moves waiting
-        if (!toggled && MenuPress(ButtonC)) {
-            acted = true;
-            if (doll && b.carryMode == BoxCarryDolls) {
-                // A mark changes what confirm and cancel do: they wait.
-                b.checkMarks[index] = b.checkMarks[index] ? 0 : 1;
-                if (b.checkMarks[index] && !b.multiSelect) {
-                    b.multiSelect = 1;
-                    b.origin = BoxPlace{1, b.shownBox, uint8_t(index)};
-                }
-                if (!MarksSet()) b.multiSelect = 0;
-                PlaySoundEffect(SoundCursor);
-                return;
+    if (b.carrying && b.multiSelect) {
+        if (MenuPress(ButtonConfirm) && PlaceGroup()) return;
+        if (MenuPress(ButtonCancel)) ReturnGroup();
+        return;
+    }
+    if (b.carrying) {
+        if ((MenuPress(ButtonConfirm) || MenuPress(ButtonC)) && Drop()) return;
+        if (MenuPress(ButtonCancel)) StartFlight(true);
+        return;
+    }
+    if (ModeToggle() && !MarksSet()) ToggleCarryMode();
+    if (MenuPress(ButtonC)) {
+        if (doll && b.carryMode == BoxCarryDolls) {
+            b.checkMarks[index] = b.checkMarks[index] ? 0 : 1;
+            if (b.checkMarks[index] && !b.multiSelect) {
+                b.multiSelect = 1;
+                b.origin = BoxPlace{1, b.shownBox, uint8_t(index)};
             }
-            if (doll && b.carryMode == BoxCarryItems && PickUp()) return;
-            PlaySoundEffect(SoundRefusal);
-        }
-        if (MenuPress(ButtonConfirm)) {
-            acted = true;
-            if (doll) {
-                if (MarksSet()) PickUpGroup();
-                else OpenCommandMenu();
-                return;
-            }
-            PlaySoundEffect(SoundRefusal);
-        }
-        if (MenuPress(ButtonCancel)) {
-            if (b.multiSelect) {
-                ClearMarks();
-                PlaySoundEffect(SoundCancel);
-            } else {
-                LeaveScreen();
-            }
+            if (!MarksSet()) b.multiSelect = 0;
+            PlaySoundEffect(SoundCursor);
+        } else if (doll && b.carryMode == BoxCarryItems && PickUp()) {
             return;
+        } else {
+            PlaySoundEffect(SoundRefusal);
         }
-        if (!acted) AreaMoves();
-        return;
     }
+    if (MenuPress(ButtonConfirm)) {
+        if (!doll) {
+            PlaySoundEffect(SoundRefusal);
+        } else if (MarksSet()) {
+            PickUpGroup();
+            return;
+        } else {
+            OpenCommandMenu();
+        }
+    }
+    if (!MenuPress(ButtonCancel)) return;
     if (b.multiSelect) {
-        if (MenuPress(ButtonConfirm)) PlaceGroup();
-        else if (MenuPress(ButtonCancel)) ReturnGroup();
-        else AreaMoves();
-        return;
+        ClearMarks();
+        PlaySoundEffect(SoundCancel);
+    } else {
+        LeaveScreen();
     }
-    if (MenuPress(ButtonConfirm) || MenuPress(ButtonC)) Drop();
-    else if (MenuPress(ButtonCancel)) StartFlight(true);
-    else AreaMoves();
+}
+
+// States 5, 6 and 7: the moves, then the rules of the area the cursor is in.
+void AreaInput() {
+    AreaMoves();
+    switch (b.area) {
+    case BoxPartyRow: PartyRowInput(); break;
+    case BoxNameBar: BoxNameBarInput(); break;
+    case BoxGrid: BoxGridInput(); break;
+    default: break;
+    }
 }
 
 // --- Command menu ----------------------------------------------------------------------
@@ -612,7 +621,7 @@ const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names,
 
 void CommandResult(const char* text) {
     FormatMenuLine(b.help, sizeof b.help, "%s", text);
-    b.resultFrames = 0;
+    b.resultFrames = 1;  // its first frame on screen
 }
 
 // Sub-step 1: the item chosen in the bag is given; an item the doll held goes
@@ -663,28 +672,91 @@ void OpenStatusFromBox() {
     }
 }
 
-void CommandMenuInput() {
-    const PuppetBoxStep area = b.sideFlag ? BoxGrid : BoxPartyRow;
-    if (b.commandSubStep == BoxCommandGiving || b.commandSubStep == BoxCommandTaking) {
-        if (b.resultFrames < 0) {  // the result's first frame
-            if (b.commandSubStep == BoxCommandGiving && b.givenItem == 0) {
-                b.commandSubStep = BoxCommandChoosing;
-                return;
+// Confirm on the command under the cursor; false when it is refused.
+bool ConfirmCommand(PuppetBoxStep area) {
+    const auto backToArea = [area] {
+        EnterArea(area);
+        b.state = area;
+    };
+    const int command = b.commandCursor;
+    if (b.carryMode == BoxCarryDolls) {
+        if (command == 0) {
+            if (!PickUp()) {
+                PlaySoundEffect(SoundRefusal);
+                return false;
             }
-            if (b.commandSubStep == BoxCommandGiving) GiveChosenItem();
-            else TakeItem();
-            if (b.commandSubStep == BoxCommandChoosing) return;
+            backToArea();
+        } else if (command == 1) {
+            PlaySoundEffect(SoundConfirm);
+            OpenStatusFromBox();
+        } else {
+            backToArea();
+            PlaySoundEffect(SoundCancel);
         }
-        ++b.resultFrames;
-        const bool pressed = MenuPress(ButtonConfirm) || MenuPress(ButtonCancel) || MenuPress(ButtonUp) ||
-                             MenuPress(ButtonDown) || MenuPress(ButtonLeft) || MenuPress(ButtonRight);
-        if (b.resultFrames > kCommandResultFrames || pressed) {
-            if (pressed) PlaySoundEffect(SoundConfirm);
+        return true;
+    }
+    switch (command) {
+    case 0:
+        if (!PickUp()) {
+            PlaySoundEffect(SoundRefusal);
+            return false;
+        }
+        backToArea();
+        return true;
+    case 1:
+        PlaySoundEffect(SoundConfirm);
+        b.nextScene = ItemScene;
+        b.area = BoxCommandMenu;
+        b.state = BoxFadeOut;
+        OpenItemMenu(PuppetBoxScene, ItemModeHold, 0);
+        b.commandSubStep = BoxCommandGiving;
+        b.resultFrames = -1;
+        return true;
+    case 2:
+        if (HeldItemAt(CursorPlace()) == 0) {
+            PlaySoundEffect(SoundRefusal);
+            return false;
+        }
+        PlaySoundEffect(SoundConfirm);
+        b.commandSubStep = BoxCommandTaking;
+        b.resultFrames = -1;
+        return true;
+    default:
+        backToArea();
+        PlaySoundEffect(SoundCancel);
+        return true;
+    }
+}
+
+// A give or take result: on its first frame the item moves and the text is
+// set, and the frame's buttons wait; the text then stays for its frames, or
+// until confirm, cancel or a direction is pressed.
+void CommandResultInput() {
+    if (b.resultFrames < 0) {
+        if (b.commandSubStep == BoxCommandGiving && b.givenItem == 0) {
             b.commandSubStep = BoxCommandChoosing;
-            b.givenItem = 0;
+            return;
         }
+        if (b.commandSubStep == BoxCommandGiving) GiveChosenItem();
+        else TakeItem();
         return;
     }
+    ++b.resultFrames;
+    const bool pressed = MenuPress(ButtonConfirm) || MenuPress(ButtonCancel) || MenuPress(ButtonUp) ||
+                         MenuPress(ButtonDown) || MenuPress(ButtonLeft) || MenuPress(ButtonRight);
+    if (b.resultFrames > kCommandResultFrames || pressed) {
+        if (pressed) PlaySoundEffect(SoundConfirm);
+        b.commandSubStep = BoxCommandChoosing;
+        b.givenItem = 0;
+    }
+}
+
+void CommandMenuInput() {
+    if (b.commandSubStep == BoxCommandGiving || b.commandSubStep == BoxCommandTaking) {
+        CommandResultInput();
+        return;
+    }
+    const PuppetBoxStep area = b.sideFlag ? BoxGrid : BoxPartyRow;
     const int count = b.carryMode == BoxCarryDolls ? 3 : 4;
     const int32_t up = GetButtonCount(ButtonUp), down = GetButtonCount(ButtonDown);
     if (up > 0 && up % 12 == 1) {
@@ -695,58 +767,11 @@ void CommandMenuInput() {
         b.commandCursor = int8_t(WrapCursor(b.commandCursor, 1, count));
         PlaySoundEffect(SoundCursor);
     }
+    if (MenuPress(ButtonConfirm) && ConfirmCommand(area)) return;
     if (MenuPress(ButtonCancel)) {
         EnterArea(area);
         b.state = area;
         PlaySoundEffect(SoundCancel);
-        return;
-    }
-    if (!MenuPress(ButtonConfirm)) return;
-    const int command = b.commandCursor;
-    const auto backToArea = [area] {
-        EnterArea(area);
-        b.state = area;
-    };
-    if (b.carryMode == BoxCarryDolls) {
-        if (command == 0) {
-            if (PickUp()) backToArea();
-            else PlaySoundEffect(SoundRefusal);
-        } else if (command == 1) {
-            PlaySoundEffect(SoundConfirm);
-            OpenStatusFromBox();
-        } else {
-            backToArea();
-            PlaySoundEffect(SoundCancel);
-        }
-        return;
-    }
-    switch (command) {
-    case 0:
-        if (PickUp()) backToArea();
-        else PlaySoundEffect(SoundRefusal);
-        break;
-    case 1:
-        PlaySoundEffect(SoundConfirm);
-        b.nextScene = ItemScene;
-        b.area = BoxCommandMenu;
-        b.state = BoxFadeOut;
-        OpenItemMenu(PuppetBoxScene, ItemModeHold, 0);
-        b.commandSubStep = BoxCommandGiving;
-        b.resultFrames = -1;
-        break;
-    case 2:
-        if (HeldItemAt(CursorPlace()) != 0) {
-            PlaySoundEffect(SoundConfirm);
-            b.commandSubStep = BoxCommandTaking;
-            b.resultFrames = -1;
-        } else {
-            PlaySoundEffect(SoundRefusal);
-        }
-        break;
-    default:
-        backToArea();
-        PlaySoundEffect(SoundCancel);
-        break;
     }
 }
 
@@ -797,7 +822,6 @@ void EaseCursor() {
     const bool menu = b.state == BoxCommandMenu;
     EaseThird(b.panelOffset[0], menu ? -28.0f : 0.0f);
     EaseThird(b.panelOffset[1], menu ? 44.0f : 0.0f);
-    ++b.areaFrames;
 }
 
 void ShowSelectedDollStep() {
@@ -865,6 +889,9 @@ void OpenPuppetBox() {
 void FreePuppetBoxImages() { FreeScreenImages(kBoxImages); }
 
 void PuppetBoxSceneUpdate() {
+    // The frames since the cursor's area was entered count in every state
+    // (only whether 12 have passed is ever asked).
+    if (b.areaFrames < kAreaLeaveFrames) ++b.areaFrames;
     switch (b.state) {
     case BoxSetup: PreparePuppetBox(); return;
     case BoxLoad:
@@ -879,9 +906,9 @@ void PuppetBoxSceneUpdate() {
         break;
     case BoxSwitch: SwitchBoxStep(); break;
     case BoxShowDoll: EaseCursor(); ShowSelectedDollStep(); break;
-    case BoxPartyRow: EaseCursor(); PartyRowInput(); break;
-    case BoxNameBar: EaseCursor(); BoxNameBarInput(); break;
-    case BoxGrid: EaseCursor(); BoxGridInput(); break;
+    case BoxPartyRow:
+    case BoxNameBar:
+    case BoxGrid: EaseCursor(); AreaInput(); break;
     case BoxCommandMenu: EaseCursor(); CommandMenuInput(); break;
     case BoxFlight: FlightStep(); break;
     case BoxFadeOut:

@@ -551,6 +551,113 @@ TEST_F(PuppetBoxFlows, AToggleOrARefusalLeavesTheFramesOtherButtonsTheirTurn) {
     }
 }
 
+// Keys down together take their turns in the order of the rules, each on
+// what the earlier ones left: a move before what the cursor reaches, a
+// refusal, a toggle or a mark before the buttons after them. Only a rule
+// that decides (a pick-up, a drop, a flight, leaving) ends the frame.
+TEST_F(PuppetBoxFlows, KeysDownTogetherActInTheOrderOfTheRules) {
+    struct Case {
+        const char* name;
+        std::vector<Button> setup;
+        std::initializer_list<Button> together;
+        std::vector<int> sounds;
+        uint8_t state, carrying, carryMode;
+        int gridColumn;
+    };
+    // The cursor starts on box 0 slot 0 (species 4, holding item 65); the
+    // party is 1, 2, 3.
+    const Case cases[] = {
+        {"grid: an item refused on an empty slot, then cancel", {ButtonShift, ButtonC, ButtonRight, ButtonRight},
+         {ButtonConfirm, ButtonCancel}, {5, 4}, BoxFlight, 1, BoxCarryItems, 2},
+        {"party row: an item refused on an empty place, then cancel",
+         {ButtonShift, ButtonC, ButtonUp, ButtonUp, ButtonLeft}, {ButtonConfirm, ButtonCancel}, {5, 4}, BoxFlight, 1,
+         BoxCarryItems, 0},
+        {"grid: a group refused where it does not fit, then cancel",
+         {ButtonC, ButtonRight, ButtonRight, ButtonRight, ButtonConfirm, ButtonLeft, ButtonLeft},
+         {ButtonConfirm, ButtonCancel}, {5, 4}, BoxShowDoll, 0, BoxCarryDolls, 1},
+        {"grid: a toggle, then button 7 in item mode", {}, {ButtonShift, ButtonC}, {2, 3}, BoxGrid, 1, BoxCarryItems,
+         0},
+        {"party row: a toggle, then button 7 in item mode", {ButtonUp, ButtonUp}, {ButtonMenu, ButtonC}, {2, 5},
+         BoxPartyRow, 0, BoxCarryItems, 0},
+        {"grid: a mark, then confirm", {}, {ButtonC, ButtonConfirm}, {2, 3}, BoxShowDoll, 1, BoxCarryDolls, 0},
+        {"grid: a mark, then cancel", {}, {ButtonC, ButtonCancel}, {2, 4}, BoxGrid, 0, BoxCarryDolls, 0},
+        {"command menu: Move, then cancel", {ButtonConfirm}, {ButtonConfirm, ButtonCancel}, {3}, BoxGrid, 1,
+         BoxCarryDolls, 0},
+        {"grid: a move, then confirm on the doll moved to", {}, {ButtonRight, ButtonConfirm}, {2, 3}, BoxCommandMenu,
+         0, BoxCarryDolls, 1},
+        {"grid: the command menu opens, then cancel", {}, {ButtonConfirm, ButtonCancel}, {3, 4}, BoxFadeOut, 0,
+         BoxCarryDolls, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Open();
+        for (Button b : c.setup) Step(b);
+        EXPECT_EQ(PressKeys(c.together), c.sounds);
+        EXPECT_EQ(PuppetBox.state, c.state);
+        EXPECT_EQ(PuppetBox.carrying, c.carrying);
+        EXPECT_EQ(PuppetBox.carryMode, c.carryMode);
+        EXPECT_EQ(PuppetBox.gridColumn, c.gridColumn);
+        EXPECT_EQ(PuppetBox.multiSelect, 0);
+        TearDown();
+    }
+}
+
+// The party row and the name bar are left up or down once 12 frames have
+// passed since the cursor came in, whatever the screen did meanwhile.
+TEST_F(PuppetBoxFlows, TheRowsAreLeftTwelveFramesAfterTheCursorCameIn) {
+    Open();
+    Step(ButtonUp);  // the name bar
+    Step(ButtonUp);  // the party row
+    ASSERT_EQ(PuppetBox.state, BoxPartyRow);
+    // Down held: the cursor goes to the name bar at once, then on to the grid
+    // on the twelfth frame after it came in.
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], true);
+    ASSERT_GT(FramesUntil([] { return PuppetBox.area == BoxNameBar; }, 5), 0);
+    int frames = 0;
+    while (PuppetBox.area == BoxNameBar && frames < 40) Frames(1), ++frames;
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], false);
+    EXPECT_EQ(PuppetBox.area, BoxGrid);
+    EXPECT_EQ(frames, 12);
+}
+
+// A give or take result: the text is up for 90 frames; its first frame
+// moves the item and sets the text, and a button pressed on that frame waits.
+TEST_F(PuppetBoxFlows, ACommandResultShowsNinetyFramesAndItsFirstFrameTakesNoButton) {
+    SetBoxPuppet(0, 1, BoxDoll(5, 66));
+    Open();
+    Progress.itemCounts[65] = Progress.itemCounts[66] = 0;
+    const auto take = [this](Button onFirstFrame) {
+        Steps({ButtonConfirm, ButtonDown, ButtonDown});  // on Take
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonConfirm], true);
+        Frames(1);
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonConfirm], false);
+        ASSERT_EQ(PuppetBox.commandSubStep, BoxCommandTaking);
+        SetScriptedKey(LiveKeyConfig.keyCodes[onFirstFrame], true);
+        ClearEffects();
+        Frames(1);  // the result's first frame
+        SetScriptedKey(LiveKeyConfig.keyCodes[onFirstFrame], false);
+        EXPECT_EQ(AllEffects(), std::vector<int>{});
+        int shown = 0;
+        for (int i = 0; i < 200 && PuppetBox.commandSubStep == BoxCommandTaking; ++i) {
+            char help[128];
+            FormatBoxHelp(help, sizeof help);
+            shown += std::string(help).find(" was taken from the Puppet.") != std::string::npos;
+            Frames(1);
+        }
+        EXPECT_EQ(shown, 90);
+        EXPECT_EQ(PuppetBox.state, BoxCommandMenu);
+    };
+    Step(ButtonShift);  // item mode
+    take(ButtonQ);      // no button the screen reads
+    EXPECT_EQ(InBox(0, 0).heldItem, 0);
+    EXPECT_EQ(GetItemCount(65), 1);
+    Steps({ButtonCancel, ButtonRight});
+    take(ButtonCancel);
+    EXPECT_EQ(InBox(0, 1).heldItem, 0);
+    EXPECT_EQ(GetItemCount(66), 1);
+}
+
 TEST_F(PuppetBoxFlows, AMarkedGroupMovesToAnotherBoxAndACancelReturnsEachDoll) {
     Open();
     Steps({ButtonC, ButtonRight, ButtonRight, ButtonRight, ButtonC});  // marks on slots 0 and 3
