@@ -1,6 +1,7 @@
 #include "menus/costume.h"
 
 #include <cstring>
+#include <span>
 
 #include "battle_scene/menu_field_links.h"
 #include "battle_scene/doll_pictures.h"
@@ -22,8 +23,6 @@
 #include "platform/image.h"
 #include "platform/text.h"
 #include "platform/window.h"
-
-static void DrawCostumeScreen();
 
 CostumeStateRecord Costume;
 CostumeImagesRecord CostumeImages;
@@ -61,34 +60,35 @@ void Close(uint8_t cancelled) {
     s.state = MenuFadeOut;
 }
 
-// Every rule of a sub-state is read in turn, as the frame began in it: keys
-// pressed together each act, with their own sounds.
-void ListInput() {
-    if (MenuPress(ButtonPageUp)) {
-        s.view = (s.view + 2) % 3;
+// Once the screen has begun to leave or the costume is changed, the keys
+// still unread in the frame do nothing.
+bool FrameDecided() { return s.state != MenuInput || s.subState == CostumeDone; }
+
+// One key on the list. An empty list has no entry to move over: both moves
+// reach the return button, and confirm has nothing to choose.
+void ListKey(Button key) {
+    switch (key) {
+    case ButtonPageUp:
+    case ButtonPageDown:
+        s.view = (s.view + (key == ButtonPageUp ? 2 : 1)) % 3;
         PlaySoundEffect(SoundCursor);
-    }
-    if (MenuPress(ButtonPageDown)) {
-        s.view = (s.view + 1) % 3;
-        PlaySoundEffect(SoundCursor);
-    }
-    // An empty list has no entry to move over: both moves reach the return
-    // button.
-    if (MenuPress(ButtonUp)) {
+        return;
+    case ButtonUp:
         if (s.cursor <= 0) s.subState = CostumeReturnButton;
         else --s.cursor;
         PlaySoundEffect(SoundCursor);
-    }
-    if (MenuPress(ButtonDown)) {
+        return;
+    case ButtonDown:
         if (s.cursor >= s.count - 1) s.subState = CostumeReturnButton;
         else ++s.cursor;
         PlaySoundEffect(SoundCursor);
-    }
-    if (MenuPress(ButtonCancel)) {
+        return;
+    case ButtonCancel:
         PlaySoundEffect(SoundCancel);
         Close(1);
-    }
-    if (MenuPress(ButtonConfirm) && HasEntry()) {
+        return;
+    case ButtonConfirm:
+        if (!HasEntry()) return;
         if (s.list[s.cursor] == Doll().costume) {
             PlaySoundEffect(SoundRefusal);
         } else {
@@ -96,37 +96,42 @@ void ListInput() {
             s.answerCursor = 0;
             PlaySoundEffect(SoundConfirm);
         }
+        return;
+    default: return;
     }
 }
 
-void ReturnButtonInput() {
-    s.answerCursor = 1;
-    if (MenuPress(ButtonUp)) {
-        s.cursor = s.count > 0 ? s.count - 1 : 0;
+// One key on the return button; cancel does nothing there.
+void ReturnButtonKey(Button key) {
+    switch (key) {
+    case ButtonUp:
+    case ButtonDown:
+        s.cursor = key == ButtonDown || s.count <= 0 ? 0 : s.count - 1;
         s.subState = CostumeList;
         PlaySoundEffect(SoundCursor);
-    }
-    if (MenuPress(ButtonDown)) {
-        s.cursor = 0;
-        s.subState = CostumeList;
-        PlaySoundEffect(SoundCursor);
-    }
-    if (MenuPress(ButtonConfirm)) {
+        return;
+    case ButtonConfirm:
         PlaySoundEffect(SoundConfirm);
         Close(1);
+        return;
+    default: return;
     }
 }
 
-void ConfirmInput() {
-    if (MenuPress(ButtonUp) || MenuPress(ButtonDown)) {
+// One key of the question "Is this costume okay?". Up and down are one rule
+// there: either toggles the answer once.
+void QuestionKey(Button key) {
+    switch (key) {
+    case ButtonUp:
+    case ButtonDown:
         s.answerCursor ^= 1;
         PlaySoundEffect(SoundCursor);
-    }
-    if (MenuPress(ButtonCancel)) {
+        return;
+    case ButtonCancel:
         s.subState = CostumeList;
         PlaySoundEffect(SoundCancel);
-    }
-    if (MenuPress(ButtonConfirm)) {
+        return;
+    case ButtonConfirm:
         if (s.answerCursor == 1 || !HasEntry()) {
             s.subState = CostumeList;
         } else {
@@ -136,6 +141,37 @@ void ConfirmInput() {
             s.subState = CostumeDone;
         }
         PlaySoundEffect(SoundConfirm);
+        return;
+    default: return;
+    }
+}
+
+// The keys of a frame in the order of the step the frame began in, each
+// acting where the keys before it left the cursor: down onto the return
+// button and confirm there leaves; a question called off by cancel is asked
+// again on confirm.
+void CostumeKeys() {
+    static constexpr Button kListKeys[] = {ButtonPageUp, ButtonPageDown, ButtonUp, ButtonDown, ButtonCancel, ButtonConfirm};
+    static constexpr Button kReturnKeys[] = {ButtonUp, ButtonDown, ButtonConfirm, ButtonCancel};
+    static constexpr Button kQuestionKeys[] = {ButtonUp, ButtonCancel, ButtonConfirm};  // up stands for up or down
+    std::span<const Button> keys = kListKeys;
+    if (s.subState == CostumeReturnButton) {
+        s.answerCursor = 1;
+        keys = kReturnKeys;
+    } else if (s.subState == CostumeConfirm) {
+        keys = kQuestionKeys;
+    }
+    const bool question = s.subState == CostumeConfirm;
+    for (Button key : keys) {
+        if (FrameDecided()) return;
+        const bool pressed = question && key == ButtonUp ? MenuPress(ButtonUp) || MenuPress(ButtonDown) : MenuPress(key);
+        if (!pressed) continue;
+        switch (s.subState) {
+        case CostumeList: ListKey(key); break;
+        case CostumeReturnButton: ReturnButtonKey(key); break;
+        case CostumeConfirm: QuestionKey(key); break;
+        default: break;
+        }
     }
 }
 
@@ -193,9 +229,9 @@ static void FreeCostumeImages() {
 
 static void CostumeInput() {
     switch (s.subState) {
-    case CostumeList: ListInput(); break;
-    case CostumeReturnButton: ReturnButtonInput(); break;
-    case CostumeConfirm: ConfirmInput(); break;
+    case CostumeList:
+    case CostumeReturnButton:
+    case CostumeConfirm: CostumeKeys(); break;
     default: s.state = MenuFadeOut; break;
     }
 }
@@ -254,7 +290,7 @@ int StepCostumePreviewFrame() {
     }
 }
 
-static void DrawCostumeScreen() {
+void DrawCostumeScreen() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     if (DrawFrameFlag == 0) return;
     const int frame = StepCostumePreviewFrame();

@@ -54,3 +54,5 @@ void BuildCostumeList();
 // The preview's cell of the doll's picture sheet this frame; advances the
 // view counter (which restarts at the end of each view's cycle).
 int StepCostumePreviewFrame();
+// Draws the frame of the screen as its record stands (and steps the preview).
+void DrawCostumeScreen();

@@ -24,8 +24,6 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
-static void DrawEncyclopedia();
-
 EncyclopediaCursorRecord EncyclopediaCursor;
 EncyclopediaStateRecord Encyclopedia;
 
@@ -97,12 +95,12 @@ void Input() {
     for (int s = 0; s < kSpeciesCount; ++s)
         if (s != under) MarkDollImagesForRelease(uint16_t(s));
     if (e.mode == EncyclopediaCaughtList && under != 0) QueueDollImages(under);
-    // Cancel and confirm are read one after the other: in the chooser both in
-    // one frame clear the favourite and then store the one under the cursor.
+    // Cancel starts the fade out: a confirm of the same frame does nothing.
     if (MenuPress(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
         if (e.mode == EncyclopediaFavouriteChooser) Progress.favouriteSpecies = 0;
         StartFadeOut();
+        return;
     }
     if (e.mode == EncyclopediaFavouriteChooser && MenuPress(ButtonConfirm)) {
         if (under < kSpeciesCount) Progress.favouriteSpecies = under;
@@ -218,7 +216,7 @@ void EncyclopediaSceneUpdate() {
     DrawEncyclopedia();
 }
 
-static void DrawEncyclopedia() {
+void DrawEncyclopedia() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     if (DrawFrameFlag == 0) return;
     e.pictureClock = (e.pictureClock + 1) % 5376;

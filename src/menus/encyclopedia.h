@@ -53,6 +53,8 @@ void OpenEncyclopedia(EncyclopediaMode mode);
 void EncyclopediaSceneUpdate();
 // The scroll bar's y for the cursor (a list of one species keeps it at the top).
 int EncyclopediaBarY();
+// Draws the frame as the record stands (and steps the picture's clock).
+void DrawEncyclopedia();
 
 // The caption of a species ("doll%03d" when the file has none), read once from
 // "DollCaption.csv" of the doll data folder.

@@ -371,7 +371,12 @@ static void RunEndingTimeline() {
         s.timelineIndex = std::min(index + 1, kEndingStates - 1);
     }
     s.background = EndingBackgrounds[s.timelineIndex];
-    if (MenuPress(ButtonConfirm) && GetStoryFlag(kStoryClearedFlag)) FadeOutTo(EndingLeaving);
+    // The skip, like the end below, leaves: nothing after it counts in that
+    // frame (the watched-to-the-end flag stays as it was).
+    if (MenuPress(ButtonConfirm) && GetStoryFlag(kStoryClearedFlag)) {
+        FadeOutTo(EndingLeaving);
+        return;
+    }
     if (s.background >= 9) {
         ++s.arrivalCounter;
         s.letterbox = std::max(0, s.letterbox - 1);
@@ -385,6 +390,7 @@ static void RunEndingTimeline() {
         (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel) || MenuPress(ButtonSpace))) {
         SetStoryFlag(kEndingFinishedFlag, 1);
         FadeOutTo(EndingLeaving);
+        return;
     }
     if (s.background >= 1 && s.background <= 8) ++s.creditsCounter;
     else s.creditsCounter = 0;
@@ -434,7 +440,7 @@ int CreditAlpha(int m) {
     return std::max(0, 3455 - 16 * m);
 }
 
-static void DrawCredits() {
+void DrawCredits() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     if (DrawFrameFlag == 0) return;
     SetDrawTarget(MainScreen);

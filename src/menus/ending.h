@@ -94,6 +94,9 @@ extern EndingMusicSource EndingMusic;
 // field. The caller writes scene 24.
 void OpenEnding(uint8_t parade);
 void EndingSceneUpdate();
+// Draws the frame as the record stands: the background, the letterbox, the
+// credits and the fade.
+void DrawCredits();
 // Reads both tables; a file that cannot be read leaves its table as it was.
 int LoadEndingData();
 

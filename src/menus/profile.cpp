@@ -21,8 +21,6 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
-static void DrawProfile();
-
 ProfileStateRecord Profile;
 
 namespace {
@@ -61,10 +59,12 @@ void FreeImages() {
 
 void Input() {
     if (s.returnScene != FieldScene) return;
-    // Both are read in one frame: cancel with SPACE or S still closes the menus.
+    // Cancel starts the fade back to the pause menu: SPACE or S in the same
+    // frame does nothing more.
     if (MenuPress(ButtonCancel)) {
         s.state = MenuFadeOut;
         PlaySoundEffect(SoundCancel);
+        return;
     }
     if (MenuPress(ButtonSpace) || MenuPress(ButtonMenu)) {
         CloseAllMenusFlag = 1;
@@ -141,7 +141,7 @@ void ProfileSceneUpdate() {
     DrawProfile();
 }
 
-static void DrawProfile() {
+void DrawProfile() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     if (DrawFrameFlag == 0) return;
     SetDrawTarget(HalfScreen);

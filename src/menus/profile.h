@@ -20,6 +20,8 @@ extern ProfileStateRecord Profile;
 // The pause menu's opener (return scene 8); the caller writes scene 19.
 void OpenProfile();
 void ProfileSceneUpdate();
+// Draws the frame as the record stands.
+void DrawProfile();
 
 // The texts the profile shows, bounded to `size` bytes: the play time in
 // full-width digits ("hours", a blinking colon, "minutes") and the win rate.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "battle_scene/menu_field_links.h"
 #include "battle_scene/doll_pictures.h"
@@ -113,40 +114,32 @@ void BackFromPicker() {
     s.subMode = ReincarnationCheckingCost;
 }
 
-void RowsInput() {
-    if (MenuPress(ButtonCancel)) {
-        Leave();
-        return;
-    }
-    // Up and down are each read, with a sound each; confirm acts on a frame
-    // without a move.
-    if (s.returnFocus) {
-        const bool up = MenuPress(ButtonUp), down = MenuPress(ButtonDown);
-        if (up) {
-            s.row = RowReincarnate;
-            s.returnFocus = 0;
-            PlaySoundEffect(SoundCursor);
-        }
-        if (down) {
-            s.row = RowDoll;
-            s.returnFocus = 0;
-            PlaySoundEffect(SoundCursor);
-        }
-        if (!up && !down && MenuPress(ButtonConfirm)) Leave();
-        return;
-    }
-    const bool up = MenuPress(ButtonUp), down = MenuPress(ButtonDown);
-    if (up) {
-        if (s.row == RowDoll) s.returnFocus = 1;
+// Once the screen has chosen (a picker to open, the reincarnation to run) or
+// begun to leave, the keys still unread in the frame do nothing.
+bool FrameDecided() { return s.state != ReincarnationMainPage || s.subMode == ReincarnationAnimating; }
+
+// One key on the rows: with the return button focused, up and down come
+// back to the rows and confirm leaves.
+void RowsKey(Button key) {
+    switch (key) {
+    case ButtonCancel: Leave(); return;
+    case ButtonUp:
+        if (s.returnFocus) s.row = RowReincarnate, s.returnFocus = 0;
+        else if (s.row == RowDoll) s.returnFocus = 1;
         else --s.row;
         PlaySoundEffect(SoundCursor);
-    }
-    if (down) {
-        if (s.row == RowReincarnate) s.returnFocus = 1;
+        return;
+    case ButtonDown:
+        if (s.returnFocus) s.row = RowDoll, s.returnFocus = 0;
+        else if (s.row == RowReincarnate) s.returnFocus = 1;
         else ++s.row;
         PlaySoundEffect(SoundCursor);
-    }
-    if (!up && !down && MenuPress(ButtonConfirm)) {
+        return;
+    case ButtonConfirm:
+        if (s.returnFocus) {
+            Leave();
+            return;
+        }
         if (s.row < RowReincarnate || s.doll.index != kNoPartyIndex) {
             s.optionCursor = 0;
             s.subMode = ReincarnationOptions;
@@ -154,51 +147,69 @@ void RowsInput() {
             s.subMode = ReincarnationNoDoll;
         }
         PlaySoundEffect(SoundConfirm);
+        return;
+    default: return;
     }
 }
 
-void OptionInput() {
+// One key in a row's option box (three options; two on the reincarnate row).
+void OptionKey(Button key) {
     const int options = s.row == RowReincarnate ? 2 : 3;
-    const bool up = MenuPress(ButtonUp), down = MenuPress(ButtonDown);
-    if (up) {
-        s.optionCursor = WrapCursor(s.optionCursor, -1, options);
+    switch (key) {
+    case ButtonUp:
+    case ButtonDown:
+        s.optionCursor = WrapCursor(s.optionCursor, key == ButtonUp ? -1 : 1, options);
         PlaySoundEffect(SoundCursor);
-    }
-    if (down) {
-        s.optionCursor = WrapCursor(s.optionCursor, 1, options);
-        PlaySoundEffect(SoundCursor);
-    }
-    if (up || down) return;  // cancel and confirm act on a frame without a move
-    if (MenuPress(ButtonCancel)) {
+        return;
+    case ButtonCancel:
         s.subMode = ReincarnationRows;
         PlaySoundEffect(SoundCancel);
-    } else if (MenuPress(ButtonConfirm)) {
-        if (s.row == RowReincarnate) {
-            if (s.optionCursor == 0 && s.doll.index != kNoPartyIndex) {
-                s.subMode = ReincarnationAnimating;
-                s.animationFrame = 0;
-                s.page = ReincarnationPageAnimation;
-                PlaySoundEffect(SoundConfirm);
-            } else {
-                s.subMode = ReincarnationRows;
-                PlaySoundEffect(SoundCancel);
-            }
-            return;
-        }
-        if (s.optionCursor == 0) {
-            StartFade(ReincarnationMainPage, 1, 0);
-            s.subMode = OpenPickerFor(s.row);
-            PlaySoundEffect(SoundConfirm);
-        } else if (s.optionCursor == 1) {
-            if (ReincarnationRole* role = RoleOfRow(s.row)) Clear(*role);
-            else if (s.row == RowSeal) s.seal = 0;
-            else s.item = 0;
-            s.subMode = ReincarnationRows;
+        return;
+    case ButtonConfirm: break;
+    default: return;
+    }
+    if (s.row == RowReincarnate) {
+        if (s.optionCursor == 0 && s.doll.index != kNoPartyIndex) {
+            s.subMode = ReincarnationAnimating;
+            s.animationFrame = 0;
+            s.page = ReincarnationPageAnimation;
             PlaySoundEffect(SoundConfirm);
         } else {
             s.subMode = ReincarnationRows;
             PlaySoundEffect(SoundCancel);
         }
+        return;
+    }
+    if (s.optionCursor == 0) {
+        StartFade(ReincarnationMainPage, 1, 0);
+        s.subMode = OpenPickerFor(s.row);
+        PlaySoundEffect(SoundConfirm);
+    } else if (s.optionCursor == 1) {
+        if (ReincarnationRole* role = RoleOfRow(s.row)) Clear(*role);
+        else if (s.row == RowSeal) s.seal = 0;
+        else s.item = 0;
+        s.subMode = ReincarnationRows;
+        PlaySoundEffect(SoundConfirm);
+    } else {
+        s.subMode = ReincarnationRows;
+        PlaySoundEffect(SoundCancel);
+    }
+}
+
+// The keys of a frame on the rows or in an option box, in the order of the
+// step the frame began in; each acts where the keys before it left the
+// cursor: down then confirm opens the box of the row moved to, a box closed
+// by cancel opens again on confirm.
+void RowsAndOptionsInput() {
+    static constexpr Button kRowKeys[] = {ButtonCancel, ButtonUp, ButtonDown, ButtonConfirm};
+    static constexpr Button kOptionKeys[] = {ButtonUp, ButtonDown, ButtonCancel, ButtonConfirm};
+    const std::span<const Button> keys = s.subMode == ReincarnationRows ? std::span<const Button>(kRowKeys)
+                                                                       : std::span<const Button>(kOptionKeys);
+    for (Button key : keys) {
+        if (FrameDecided()) return;
+        if (!MenuPress(key)) continue;
+        if (s.subMode == ReincarnationRows) RowsKey(key);
+        else if (s.subMode == ReincarnationOptions) OptionKey(key);
     }
 }
 
@@ -278,8 +289,8 @@ static void ReincarnationFade() {
 
 static void ReincarnationMenuInput() {
     switch (s.subMode) {
-    case ReincarnationRows: RowsInput(); return;
-    case ReincarnationOptions: OptionInput(); return;
+    case ReincarnationRows:
+    case ReincarnationOptions: RowsAndOptionsInput(); return;
     case ReincarnationNoDoll:
         if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
             s.subMode = ReincarnationRows;
@@ -311,17 +322,19 @@ static void ReincarnationMenuInput() {
             s.pickingItemRow = 0;
         }
         BackFromPicker();
+        // The cost is checked in the same frame, while the screen fades in:
+        // without item 37 a confirm or cancel of this frame already leaves.
         [[fallthrough]];
     case ReincarnationCheckingCost:
         if (GetItemCount(kReincarnationCostItem) > 0) {
             s.subMode = ReincarnationRows;
-        } else if (s.state == ReincarnationMainPage && (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel))) {
+        } else if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
             Leave();
         }
         return;
     case ReincarnationAnimating:
-        ++s.animationFrame;
-        if (s.animationFrame == 20) PlaySoundEffect(kReincarnationSound);
+        // The sound plays in the frame that begins at 20.
+        if (s.animationFrame++ == 20) PlaySoundEffect(kReincarnationSound);
         if (s.animationFrame > 40) {
             s.resultStep = ReincarnationReincarnating;
             StartFade(ReincarnationResult, 1, 1);

@@ -182,7 +182,6 @@ void DrawAnimationPage() {
 int Potential(const PuppetRecord& r, int stat) { return int((r.potentials >> (4 * stat)) & 15); }
 
 void DrawResultPage() {
-    static int32_t counter = 0;
     if (!s.doll.slot) return;
     PuppetRecord r{};
     DecodePuppetRecord(&s.doll.slot->stored, &r);
@@ -202,7 +201,8 @@ void DrawResultPage() {
 
     static const int kSteps[6] = {14, 14, 16, 14, 16, 12};
     static const int kCells[4] = {8, 9, 10, 9};
-    counter = (counter + 1) % 5376;
+    // The walking doll's clock is the screen's own: one step per drawn frame.
+    const int32_t counter = Reincarnation.pictureCounter = (Reincarnation.pictureCounter + 1) % 5376;
     const int p = kSteps[r.metMinute % 6];
     const uint16_t species = r.species < kSpeciesCount ? r.species : 0;
     const int costume = r.costume < 4 ? r.costume : 0;

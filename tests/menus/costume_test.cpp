@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "framework/scenes.h"
 #include "framework/startup.h"
 #include "framework/text_draw.h"
+#include "draw_compare.h"
+#include "frame_key_subsets.h"
 #include "menu_fixture.h"
 #include "menus/costume.h"
 #include "platform/draw.h"
@@ -118,8 +121,8 @@ TEST_F(CostumeTest, ListOffersThePictureStylesAndTheFourthWhenUnlocked) {
 }
 
 // Keys pressed together each take their turn, with their own sounds: L and R
-// come back to the view, up and down to the entry, and on the return button
-// a move with confirm still leaves.
+// come back to the view, up and down to the entry; from the return button up
+// comes back to the last entry and confirm asks about it.
 TEST_F(CostumeTest, KeysTogetherEachTakeTheirTurn) {
     Pictures({0, 1, 2});
     SetDoll(1, 1, 0);  // wears style 1: the cursor starts on entry 1
@@ -135,8 +138,50 @@ TEST_F(CostumeTest, KeysTogetherEachTakeTheirTurn) {
     Press(ButtonDown);  // past the last entry: the return button
     ASSERT_EQ(Costume.subState, CostumeReturnButton);
     EXPECT_EQ(PressKeys({ButtonUp, ButtonConfirm}), (std::vector<int>{2, 3}));
-    EXPECT_EQ(Leave(), FieldScene);
-    EXPECT_EQ(Costume.cancelled, 1);
+    EXPECT_EQ(Costume.subState, CostumeConfirm);
+    EXPECT_EQ(Costume.cursor, 2);
+    EXPECT_EQ(Costume.state, MenuInput);
+}
+
+// Down onto the return button with confirm leaves there, cancelled; cancel
+// with confirm on a style not worn leaves without asking; a question called
+// off with cancel is asked again by the confirm of the same frame.
+TEST_F(CostumeTest, KeysAfterAMoveActWhereItLeftAndNothingActsAfterLeaving) {
+    Pictures({0, 1, 2});
+    SetDoll(0, 1, 0);
+    const struct {
+        const char* name;
+        CostumeSubState from;
+        int cursor;
+        std::initializer_list<Button> keys;
+        std::vector<int> sounds;
+        CostumeSubState subState;
+        MenuState state;
+        uint8_t cancelled;
+    } cases[] = {
+        {"down onto the return button, confirm", CostumeList, 2, {ButtonDown, ButtonConfirm}, {2, 3},
+         CostumeReturnButton, MenuFadeOut, 1},
+        {"cancel and confirm on a style not worn", CostumeList, 1, {ButtonCancel, ButtonConfirm}, {4}, CostumeList,
+         MenuFadeOut, 1},
+        {"cancel and confirm in the question", CostumeConfirm, 1, {ButtonCancel, ButtonConfirm}, {4, 3},
+         CostumeConfirm, MenuInput, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(0);
+        Costume.subState = c.from;
+        Costume.cursor = c.cursor;
+        Costume.answerCursor = 1;
+        EXPECT_EQ(PressKeys(c.keys), c.sounds);
+        EXPECT_EQ(Costume.subState, c.subState);
+        EXPECT_EQ(Costume.state, c.state);
+        EXPECT_EQ(Costume.cancelled, c.cancelled);
+        if (c.subState == CostumeConfirm) {
+            EXPECT_EQ(Costume.answerCursor, 0);
+        }
+        Costume.state = MenuFadeOut;
+        EXPECT_EQ(Leave(), FieldScene);
+    }
 }
 
 TEST_F(CostumeTest, ConfirmedChangeStoresTheEntrysStyleAndHeals) {
@@ -298,3 +343,238 @@ TEST_F(CostumeTest, LAndRStepTheView) {
 }
 
 }  // namespace
+
+// --- Every step beside a model of its rules -------------------------------------------------
+
+namespace costume_frame_model {
+
+using frame_key_subsets::SoundLog;
+
+// One frame of the screen as its rules say, on the screen's record.
+struct Model {
+    CostumeStateRecord& m = Costume;
+    SoundLog sounds;
+
+    static bool Pressed(Button b) { return GetButtonCount(b) == 1; }
+    static uint8_t Worn() {
+        PuppetRecord r{};
+        DecodePartyPuppet(PartyMenuResult, &r);
+        return r.costume;
+    }
+    bool Leaving() const { return m.state != MenuInput || m.subState == CostumeDone; }
+    void List(Button key) {
+        if (key == ButtonPageUp) m.view = (m.view + 2) % 3, sounds.Play(2);
+        if (key == ButtonPageDown) m.view = (m.view + 1) % 3, sounds.Play(2);
+        if (key == ButtonUp) {
+            if (m.cursor == 0 || m.count == 0) m.subState = CostumeReturnButton;
+            else m.cursor -= 1;
+            sounds.Play(2);
+        }
+        if (key == ButtonDown) {
+            if (m.cursor >= m.count - 1) m.subState = CostumeReturnButton;
+            else m.cursor += 1;
+            sounds.Play(2);
+        }
+        if (key == ButtonCancel) sounds.Play(4), m.cancelled = 1, m.state = MenuFadeOut;
+        if (key == ButtonConfirm && m.count > 0) {
+            if (m.list[m.cursor] == Worn()) sounds.Play(5);
+            else m.subState = CostumeConfirm, m.answerCursor = 0, sounds.Play(3);
+        }
+    }
+    void ReturnButton(Button key) {
+        if (key == ButtonUp) m.cursor = m.count > 0 ? m.count - 1 : 0, m.subState = CostumeList, sounds.Play(2);
+        if (key == ButtonDown) m.cursor = 0, m.subState = CostumeList, sounds.Play(2);
+        if (key == ButtonConfirm) sounds.Play(3), m.cancelled = 1, m.state = MenuFadeOut;
+    }
+    void Question(Button key) {
+        if (key == ButtonUp || key == ButtonDown) m.answerCursor ^= 1, sounds.Play(2);
+        if (key == ButtonCancel) m.subState = CostumeList, sounds.Play(4);
+        if (key == ButtonConfirm) {
+            if (m.answerCursor == 1 || m.count == 0) {
+                m.subState = CostumeList;
+            } else {
+                PuppetRecord r{};
+                DecodePartyPuppet(PartyMenuResult, &r);
+                r.costume = m.list[m.cursor];
+                SetPartyPuppet(PartyMenuResult, &r);
+                m.subState = CostumeDone;
+            }
+            sounds.Play(3);
+        }
+    }
+    void Input() {
+        std::vector<Button> keys;
+        bool upOrDown = false;
+        switch (m.subState) {
+        case CostumeList: keys = {ButtonPageUp, ButtonPageDown, ButtonUp, ButtonDown, ButtonCancel, ButtonConfirm}; break;
+        case CostumeReturnButton:
+            m.answerCursor = 1;
+            keys = {ButtonUp, ButtonDown, ButtonConfirm, ButtonCancel};
+            break;
+        case CostumeConfirm:
+            keys = {ButtonUp, ButtonCancel, ButtonConfirm};
+            upOrDown = true;
+            break;
+        default: m.state = MenuFadeOut; return;
+        }
+        for (Button key : keys) {
+            if (Leaving()) return;
+            const bool pressed = upOrDown && key == ButtonUp ? Pressed(ButtonUp) || Pressed(ButtonDown) : Pressed(key);
+            if (!pressed) continue;
+            if (m.subState == CostumeList) List(key);
+            else if (m.subState == CostumeReturnButton) ReturnButton(key);
+            else if (m.subState == CostumeConfirm) Question(key);
+        }
+    }
+    void Frame() {
+        switch (m.state) {
+        case MenuPrepare:
+            BuildCostumeList();
+            m.state = MenuLoad;
+            [[fallthrough]];
+        case MenuLoad:
+            if (CountPendingLoads() != 0) return;
+            m.state = MenuFadeIn;
+            [[fallthrough]];
+        case MenuFadeIn:
+            m.overlayAlpha -= 24;
+            if (m.overlayAlpha <= 0) m.overlayAlpha = 0, m.state = MenuInput;
+            break;
+        case MenuInput: Input(); break;
+        case MenuFadeOut:
+            m.overlayAlpha += 24;
+            if (m.overlayAlpha > 254) m.overlayAlpha = 255, m.state = MenuLeave;
+            break;
+        default: return;
+        }
+        DrawCostumeScreen();
+    }
+};
+
+}  // namespace costume_frame_model
+
+// The fades, the set-up and every sub-state with lists of three, four and no
+// entries, under every set of the six buttons it reads (each is read by its
+// first frame only), beside the model: the whole record, the party of the
+// progress record (the slot a change rewrites), the next scene, the sounds
+// and the whole draw list, over two visits of the screen in a row.
+TEST_F(CostumeTest, EveryKeySetInEveryStepFollowsTheModel) {
+    namespace fk = frame_key_subsets;
+    static constexpr Button kKeys[] = {ButtonDown, ButtonUp, ButtonConfirm, ButtonCancel, ButtonPageUp, ButtonPageDown};
+    Pictures({0, 1, 2, 3});
+    SetDoll(1, 100, 0);  // wears style 1; four styles offered
+    struct Start {
+        std::string name;
+        CostumeStateRecord record;
+        uint8_t party;
+    };
+    std::vector<Start> starts;
+    const auto add = [&](std::string name, MenuState state, CostumeSubState sub, int count, int cursor, int answer,
+                         int view, int alpha, uint8_t party = 0) {
+        CostumeStateRecord r;
+        std::memset(&r, 0, sizeof r);
+        r.state = state, r.returnScene = FieldScene, r.species = party == 0 ? 1 : 0;
+        for (int i = 0; i < count; ++i) r.list[i] = uint8_t(i);
+        r.count = count, r.cursor = cursor, r.subState = sub, r.answerCursor = answer, r.view = view;
+        r.previousView = view, r.viewCounter = 30, r.overlayAlpha = alpha;
+        starts.push_back({name, r, party});
+    };
+    for (int count : {3, 4}) {
+        const std::string list = std::to_string(count) + " entries";
+        for (int cursor = 0; cursor < count; ++cursor)
+            for (int view = 0; view < 3; view += 2)
+                add(list + ", cursor " + std::to_string(cursor) + ", view " + std::to_string(view), MenuInput,
+                    CostumeList, count, cursor, 0, view, 0);
+        for (int answer = 0; answer < 2; ++answer) {
+            add(list + ", return button, answer " + std::to_string(answer), MenuInput, CostumeReturnButton, count,
+                count - 1, answer, 1, 0);
+            for (int cursor : {0, 2})
+                add(list + ", question on " + std::to_string(cursor) + ", answer " + std::to_string(answer), MenuInput,
+                    CostumeConfirm, count, cursor, answer, 0, 0);
+        }
+        add(list + ", changed", MenuInput, CostumeDone, count, 2, 0, 0, 0);
+    }
+    add("empty list", MenuInput, CostumeList, 0, 0, 0, 0, 0, 6);
+    add("empty list, return button", MenuInput, CostumeReturnButton, 0, 0, 0, 0, 0, 6);
+    add("empty list, question", MenuInput, CostumeConfirm, 0, 0, 0, 0, 0, 6);
+    for (int alpha : {255, 24, 10}) add("fading in at " + std::to_string(alpha), MenuFadeIn, CostumeList, 3, 1, 0, 0, alpha);
+    for (int alpha : {0, 230, 231}) add("fading out at " + std::to_string(alpha), MenuFadeOut, CostumeDone, 3, 1, 0, 0, alpha);
+    add("set-up", MenuPrepare, CostumeList, 0, 0, 0, 0, 0);
+
+    int compared = 0;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit ? "second visit" : "first visit");
+        Open(0);
+        const fk::ProgressParts progress = fk::ProgressParts::Take();
+        for (const Start& start : starts) {
+            const auto begin = [&](unsigned mask, int32_t count) {
+                progress.Put();
+                std::memcpy(&Costume, &start.record, sizeof Costume);
+                PartyMenuResult = start.party;
+                CurrentScene = CostumeScene;
+                fk::HoldKeys(kKeys, mask, count);
+                fk::ClearSoundQueue();
+                ResetDrawTrace();
+            };
+            struct Outcome {
+                CostumeStateRecord record;
+                fk::ProgressParts progress;
+                SceneId scene;
+                std::vector<int> sounds;
+                std::vector<DrawCommand> draws;
+            };
+            const auto take = [](std::vector<int> sounds) {
+                Outcome o;
+                std::memcpy(&o.record, &Costume, sizeof o.record);
+                o.progress = fk::ProgressParts::Take();
+                o.scene = CurrentScene;
+                o.sounds = std::move(sounds);
+                o.draws = GetDrawTrace();
+                return o;
+            };
+            for (int32_t count : {1})
+                for (unsigned mask = 0; mask < 64; ++mask) {
+                    SCOPED_TRACE(start.name + ", " + fk::DescribeKeys(kKeys, mask, count));
+                    const auto run = [&] {
+                        begin(mask, count);
+                        CostumeSceneUpdate();
+                        Outcome code = take(fk::QueuedSounds());
+                        begin(mask, count);
+                        costume_frame_model::Model model;
+                        model.Frame();
+                        return std::make_pair(std::move(code), take(model.sounds.ids));
+                    };
+                    // A text with a letter not drawn before cuts the letters' pictures
+                    // anew, and the texts drawn before it in that frame name the old
+                    // ones: such a frame is run once more.
+                    auto outcome = run();
+                    if (!DrawListDifference(outcome.first.draws, outcome.second.draws).empty()) outcome = run();
+                    const Outcome& code = outcome.first;
+                    const Outcome& want = outcome.second;
+                    EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
+                        << "state " << int(code.record.state) << "/" << int(want.record.state) << " sub-state "
+                        << code.record.subState << "/" << want.record.subState << " cursor " << code.record.cursor
+                        << "/" << want.record.cursor << " answer " << code.record.answerCursor << "/"
+                        << want.record.answerCursor << " view " << code.record.view << "/" << want.record.view
+                        << " cancelled " << int(code.record.cancelled) << "/" << int(want.record.cancelled);
+                    EXPECT_TRUE(code.progress == want.progress);
+                    EXPECT_EQ(code.scene, want.scene);
+                    EXPECT_EQ(code.sounds, want.sounds);
+                    EXPECT_EQ(DrawListDifference(code.draws, want.draws), "");
+                    ++compared;
+                    if (HasFailure()) break;
+                }
+            if (HasFailure()) break;
+        }
+        if (HasFailure()) break;
+        fk::ReleaseKeys();
+        progress.Put();
+        PartyMenuResult = 0;
+        BuildCostumeList();
+        Costume.state = MenuInput, Costume.overlayAlpha = 0;
+        Press(ButtonCancel);
+        EXPECT_EQ(Leave(), FieldScene);
+    }
+    fk::ReleaseKeys();
+    EXPECT_GT(compared, 4000);
+}

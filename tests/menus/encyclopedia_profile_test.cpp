@@ -6,12 +6,17 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "data/skill_doll.h"
 #include "framework/scenes.h"
+#include "battle_scene/doll_pictures.h"
+#include "draw_compare.h"
+#include "frame_key_subsets.h"
+#include "framework/load_queue.h"
 #include "menu_fixture.h"
 #include "menus/encyclopedia.h"
 #include "menus/profile.h"
@@ -125,8 +130,8 @@ TEST_F(EncyclopediaTest, TheLastSpeciesBeyondAGapIsReachedAndShown) {
 }
 
 // Each move is its own rule: keys down in one frame all move the cursor, each
-// with its sound; in the chooser cancel and confirm together clear the
-// favourite and then store the one under the cursor.
+// with its sound; in the chooser cancel with confirm clears the favourite and
+// leaves, and the confirm of that frame does nothing.
 TEST_F(EncyclopediaTest, KeysDownTogetherEachTakeTheirTurn) {
     const struct {
         const char* name;
@@ -153,9 +158,9 @@ TEST_F(EncyclopediaTest, KeysDownTogetherEachTakeTheirTurn) {
     }
     Progress.favouriteSpecies = 2;
     Open(EncyclopediaFavouriteChooser);
-    EXPECT_EQ(PressTogether(*this, {ButtonCancel, ButtonConfirm}), (std::vector<int>{4, 3}));
+    EXPECT_EQ(PressTogether(*this, {ButtonCancel, ButtonConfirm}), std::vector<int>{4});
     EXPECT_EQ(Leave(), FieldScene);
-    EXPECT_EQ(Progress.favouriteSpecies, 2);
+    EXPECT_EQ(Progress.favouriteSpecies, 0);
 }
 
 TEST_F(EncyclopediaTest, TheChooserStoresOrClearsTheFavourite) {
@@ -384,7 +389,8 @@ TEST_F(ProfileTest, CancelReturnsAndSpaceOrSClosesTheMenus) {
         {{ButtonCancel}, 0, 1},
         {{ButtonSpace}, 1, 1},
         {{ButtonMenu}, 1, 1},
-        {{ButtonCancel, ButtonMenu}, 1, 2},  // both rules in one frame
+        {{ButtonCancel, ButtonMenu}, 0, 1},  // cancel leaves first: S does nothing more
+        {{ButtonSpace, ButtonMenu}, 1, 1},   // one rule
     };
     for (const auto& c : cases) {
         CloseAllMenusFlag = 0;
@@ -434,3 +440,298 @@ TEST_F(ProfilePixels, ThePlayersStandPictureShowsThroughTheSurface) {
 }
 
 }  // namespace
+
+// --- Every step beside a model of its rules -------------------------------------------------
+
+namespace encyclopedia_frame_model {
+
+using frame_key_subsets::SoundLog;
+
+// One frame of the encyclopedia as its rules say. The cursor runs to the last
+// catalogue position that holds a species (a missing number is a row it
+// passes over), as the screen keeps it.
+struct Model {
+    EncyclopediaStateRecord& e = Encyclopedia;
+    EncyclopediaCursorRecord& c = EncyclopediaCursor;
+    SoundLog sounds;
+
+    static bool Pressed(Button b) { return GetButtonCount(b) == 1; }
+    static bool Repeat(Button b, int every) {
+        const int32_t n = GetButtonCount(b);
+        return n == 1 || (n > 24 && n % every == 1);
+    }
+    void Input() {
+        const int last = e.span - 1;
+        if (Repeat(ButtonUp, 8) && c.cursor > 0) {
+            c.cursor -= 1;
+            if (c.cursor < c.scroll) c.scroll -= 1;
+            sounds.Play(2);
+        }
+        if (Repeat(ButtonDown, 8) && c.cursor < last) {
+            c.cursor += 1;
+            if (c.cursor == c.scroll + e.rows - 1) c.scroll += 1;
+            sounds.Play(2);
+        }
+        if (Repeat(ButtonPageDown, 16) && c.cursor < last) {
+            c.cursor = std::min(c.cursor + 10, last);
+            if (c.cursor > c.scroll + e.rows - 2) c.scroll = c.cursor - e.rows + 2;
+            sounds.Play(2);
+        }
+        if (Repeat(ButtonPageUp, 16) && c.cursor > 0) {
+            c.cursor = std::max(c.cursor - 10, 0);
+            if (c.cursor < c.scroll) c.scroll = c.cursor;
+            sounds.Play(2);
+        }
+        const uint16_t under = e.list[c.cursor];
+        for (int s = 0; s < kSpeciesCount; ++s)
+            if (s != under) MarkDollImagesForRelease(uint16_t(s));
+        if (e.mode == EncyclopediaCaughtList && under != 0) QueueDollImages(under);
+        if (Pressed(ButtonCancel)) {
+            sounds.Play(4);
+            if (e.mode == EncyclopediaFavouriteChooser) Progress.favouriteSpecies = 0;
+            e.state = EncyclopediaFading, e.fadeOut = 1, e.stateAfterFade = EncyclopediaLeaving;
+            return;  // leaving: the confirm of this frame does nothing
+        }
+        if (e.mode == EncyclopediaFavouriteChooser && Pressed(ButtonConfirm)) {
+            if (under < 512) Progress.favouriteSpecies = under;
+            sounds.Play(3);
+            e.state = EncyclopediaFading, e.fadeOut = 1, e.stateAfterFade = EncyclopediaLeaving;
+        }
+    }
+    void Frame() {
+        if (e.state == EncyclopediaFading) {
+            e.fadeAlpha += e.fadeOut ? 24 : -24;
+            if (e.fadeAlpha >= 255 && e.fadeOut) e.fadeAlpha = 255, e.state = e.stateAfterFade;
+            if (e.fadeAlpha <= 0 && !e.fadeOut) e.fadeAlpha = 0, e.state = e.stateAfterFade;
+        } else if (e.state == EncyclopediaInput) {
+            Input();
+        } else {
+            return;
+        }
+        DrawEncyclopedia();
+    }
+};
+
+}  // namespace encyclopedia_frame_model
+
+// The fades and the input of both modes, with the cursor at the ends, beside
+// a gap, by the scroll edges, under every set of the six buttons it reads held
+// 1, 17, 25 and 33 frames, beside the model: the whole record and cursor, the
+// favourite (the progress record), the picture cache's marks, the next scene,
+// the sounds and the whole draw list, over two visits of each mode in a row.
+TEST_F(EncyclopediaTest, EveryKeySetInEveryStepFollowsTheModel) {
+    namespace fk = frame_key_subsets;
+    static constexpr Button kKeys[] = {ButtonDown, ButtonUp, ButtonPageUp, ButtonPageDown, ButtonConfirm, ButtonCancel};
+    for (int s = 1; s <= 20; s += 2) SetCaughtBit(uint32_t(s));
+    Progress.favouriteSpecies = 4;
+    struct Start {
+        std::string name;
+        EncyclopediaState state;
+        int32_t cursor, scroll, alpha;
+        uint8_t fadeOut;
+    };
+    std::vector<Start> starts;
+    for (const auto& [cursor, scroll] : std::initializer_list<std::pair<int, int>>{
+             {0, 0}, {1, 0}, {1, 1}, {5, 0}, {5, 5}, {6, 1}, {9, 4}, {10, 5}, {11, 11}, {14, 14}, {19, 14}, {20, 14}, {20, 20}})
+        starts.push_back({"cursor " + std::to_string(cursor) + " top " + std::to_string(scroll), EncyclopediaInput,
+                          cursor, scroll, 0, 0});
+    for (int alpha : {255, 24, 0}) starts.push_back({"fading in at " + std::to_string(alpha), EncyclopediaFading, 3, 0, alpha, 0});
+    for (int alpha : {0, 231, 232}) starts.push_back({"fading out at " + std::to_string(alpha), EncyclopediaFading, 3, 0, alpha, 1});
+
+    DollPictureCacheRecord* cache = new DollPictureCacheRecord;
+    int compared = 0;
+    for (EncyclopediaMode mode : {EncyclopediaCaughtList, EncyclopediaFavouriteChooser})
+        for (int visit = 0; visit < 2; ++visit) {
+            SCOPED_TRACE(std::string(mode ? "chooser" : "caught list") + (visit ? ", second visit" : ", first visit"));
+            Open(mode);
+            std::memcpy(cache, &DollPictureCache, sizeof *cache);
+            EncyclopediaStateRecord opened;
+            std::memcpy(&opened, &Encyclopedia, sizeof opened);
+            const uint16_t favourite = Progress.favouriteSpecies;
+            for (const Start& start : starts) {
+                const auto begin = [&](unsigned mask, int32_t count) {
+                    ClearLoadQueue();
+                    std::memcpy(&DollPictureCache, cache, sizeof *cache);
+                    std::memcpy(&Encyclopedia, &opened, sizeof opened);
+                    Encyclopedia.state = start.state, Encyclopedia.fadeAlpha = start.alpha;
+                    Encyclopedia.fadeOut = start.fadeOut;
+                    Encyclopedia.stateAfterFade = start.fadeOut ? EncyclopediaLeaving : EncyclopediaInput;
+                    EncyclopediaCursor = {start.scroll, start.cursor};
+                    Progress.favouriteSpecies = favourite;
+                    CurrentScene = EncyclopediaScene;
+                    fk::HoldKeys(kKeys, mask, count);
+                    fk::ClearSoundQueue();
+                    ResetDrawTrace();
+                };
+                struct Outcome {
+                    EncyclopediaStateRecord record;
+                    EncyclopediaCursorRecord cursor;
+                    uint16_t favourite;
+                    std::vector<uint8_t> marks;
+                    SceneId scene;
+                    std::vector<int> sounds;
+                    std::vector<DrawCommand> draws;
+                };
+                const auto take = [](std::vector<int> sounds) {
+                    Outcome o;
+                    std::memcpy(&o.record, &Encyclopedia, sizeof o.record);
+                    o.cursor = EncyclopediaCursor;
+                    o.favourite = Progress.favouriteSpecies;
+                    const uint8_t* marks = &DollPictureCache.inUse[0][0];
+                    o.marks.assign(marks, marks + sizeof DollPictureCache.inUse + sizeof DollPictureCache.releasePending);
+                    o.scene = CurrentScene;
+                    o.sounds = std::move(sounds);
+                    o.draws = GetDrawTrace();
+                    return o;
+                };
+                for (int32_t count : {1, 17, 25, 33})
+                    for (unsigned mask = 0; mask < 64; ++mask) {
+                        SCOPED_TRACE(start.name + ", " + fk::DescribeKeys(kKeys, mask, count));
+                        const auto run = [&] {
+                            begin(mask, count);
+                            EncyclopediaSceneUpdate();
+                            Outcome code = take(fk::QueuedSounds());
+                            begin(mask, count);
+                            encyclopedia_frame_model::Model model;
+                            model.Frame();
+                            return std::make_pair(std::move(code), take(model.sounds.ids));
+                        };
+                        // A text with a letter not drawn before cuts the letters' pictures
+                        // anew, and the texts drawn before it in that frame name the old
+                        // ones: such a frame is run once more.
+                        auto outcome = run();
+                        if (!DrawListDifference(outcome.first.draws, outcome.second.draws).empty()) outcome = run();
+                        const Outcome& code = outcome.first;
+                        const Outcome& want = outcome.second;
+                        EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
+                            << "state " << int(code.record.state) << "/" << int(want.record.state) << " alpha "
+                            << code.record.fadeAlpha << "/" << want.record.fadeAlpha;
+                        EXPECT_EQ(code.cursor.cursor, want.cursor.cursor);
+                        EXPECT_EQ(code.cursor.scroll, want.cursor.scroll);
+                        EXPECT_EQ(code.favourite, want.favourite);
+                        EXPECT_TRUE(code.marks == want.marks);
+                        EXPECT_EQ(code.scene, want.scene);
+                        EXPECT_EQ(code.sounds, want.sounds);
+                        EXPECT_EQ(DrawListDifference(code.draws, want.draws), "");
+                        ++compared;
+                        if (HasFailure()) break;
+                    }
+                if (HasFailure()) break;
+            }
+            fk::ReleaseKeys();
+            ClearLoadQueue();
+            std::memcpy(&DollPictureCache, cache, sizeof *cache);
+            std::memcpy(&Encyclopedia, &opened, sizeof opened);
+            Progress.favouriteSpecies = favourite;
+            if (HasFailure()) break;
+            Press(ButtonCancel);
+            EXPECT_EQ(Leave(), FieldScene);
+            Progress.favouriteSpecies = favourite;
+        }
+    delete cache;
+    fk::ReleaseKeys();
+    EXPECT_EQ(compared, 2 * 2 * 19 * 4 * 64);
+}
+
+namespace profile_frame_model {
+
+// One frame of the profile as its rules say.
+struct Model {
+    ProfileStateRecord& s = Profile;
+    frame_key_subsets::SoundLog sounds;
+    static bool Pressed(Button b) { return GetButtonCount(b) == 1; }
+    void Frame() {
+        switch (s.state) {
+        case MenuFadeIn:
+            s.fadeAlpha -= 24;
+            if (s.fadeAlpha <= 0) s.fadeAlpha = 0, s.state = MenuInput;
+            break;
+        case MenuInput:
+            if (s.returnScene != FieldScene) break;
+            if (Pressed(ButtonCancel)) {
+                s.state = MenuFadeOut, sounds.Play(4);
+                break;  // leaving: SPACE or S does nothing more
+            }
+            if (Pressed(ButtonSpace) || Pressed(ButtonMenu)) CloseAllMenusFlag = 1, s.state = MenuFadeOut, sounds.Play(4);
+            break;
+        case MenuFadeOut:
+            s.fadeAlpha += 24;
+            if (s.fadeAlpha > 254) s.fadeAlpha = 255, s.state = MenuLeave;
+            break;
+        default: return;
+        }
+        DrawProfile();
+    }
+};
+
+}  // namespace profile_frame_model
+
+// The fades and the input, opened from the field and from elsewhere, under
+// every set of the three buttons it reads (each is read by its first frame
+// only), beside the model: the whole record, the flag that closes the menus,
+// the next scene, the sounds and the whole draw list, over two visits in a
+// row.
+TEST_F(ProfileTest, EveryKeySetInEveryStepFollowsTheModel) {
+    namespace fk = frame_key_subsets;
+    static constexpr Button kKeys[] = {ButtonCancel, ButtonSpace, ButtonMenu};
+    const struct {
+        const char* name;
+        MenuState state;
+        SceneId returnScene;
+        int32_t alpha;
+    } starts[] = {
+        {"input", MenuInput, FieldScene, 0},          {"input, not from the field", MenuInput, BattleScene, 0},
+        {"fading in", MenuFadeIn, FieldScene, 255},   {"fading in, last step", MenuFadeIn, FieldScene, 20},
+        {"fading out", MenuFadeOut, FieldScene, 0},   {"fading out, last step", MenuFadeOut, FieldScene, 231},
+    };
+    int compared = 0;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit ? "second visit" : "first visit");
+        OpenProfile();
+        CurrentScene = ProfileScene;
+        ASSERT_GT(FramesUntil([] { return Profile.state == MenuInput; }), 0);
+        ProfileStateRecord opened;
+        std::memcpy(&opened, &Profile, sizeof opened);
+        for (const auto& start : starts) {
+            const auto begin = [&](unsigned mask, int32_t count) {
+                std::memcpy(&Profile, &opened, sizeof opened);
+                Profile.state = start.state, Profile.returnScene = start.returnScene, Profile.fadeAlpha = start.alpha;
+                CloseAllMenusFlag = 0;
+                CurrentScene = ProfileScene;
+                fk::HoldKeys(kKeys, mask, count);
+                fk::ClearSoundQueue();
+                ResetDrawTrace();
+            };
+            for (int32_t count : {1})
+                for (unsigned mask = 0; mask < 8; ++mask) {
+                    SCOPED_TRACE(std::string(start.name) + ", " + fk::DescribeKeys(kKeys, mask, count));
+                    begin(mask, count);
+                    ProfileSceneUpdate();
+                    ProfileStateRecord code;
+                    std::memcpy(&code, &Profile, sizeof code);
+                    const uint8_t codeClose = CloseAllMenusFlag;
+                    const SceneId codeScene = CurrentScene;
+                    const std::vector<int> codeSounds = fk::QueuedSounds();
+                    const std::vector<DrawCommand> codeDraws = GetDrawTrace();
+                    begin(mask, count);
+                    profile_frame_model::Model model;
+                    model.Frame();
+                    EXPECT_EQ(std::memcmp(&code, &Profile, sizeof code), 0)
+                        << "state " << int(code.state) << "/" << int(Profile.state);
+                    EXPECT_EQ(codeClose, CloseAllMenusFlag);
+                    EXPECT_EQ(codeScene, CurrentScene);
+                    EXPECT_EQ(codeSounds, model.sounds.ids);
+                    EXPECT_EQ(DrawListDifference(codeDraws, GetDrawTrace()), "");
+                    ++compared;
+                }
+        }
+        fk::ReleaseKeys();
+        std::memcpy(&Profile, &opened, sizeof opened);
+        CloseAllMenusFlag = 0;
+        Press(ButtonCancel);
+        FramesUntil([] { return CurrentScene != ProfileScene; }, 60);
+        EXPECT_EQ(CurrentScene, FieldScene);
+    }
+    fk::ReleaseKeys();
+    EXPECT_EQ(compared, 2 * 6 * 8);
+}

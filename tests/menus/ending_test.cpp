@@ -2,6 +2,9 @@
 // skip and finish flags, the credits counter and alpha, and the doll parade.
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "data/progress.h"
@@ -9,6 +12,8 @@
 #include "field/field_module.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
+#include "draw_compare.h"
+#include "frame_key_subsets.h"
 #include "menu_fixture.h"
 #include "menus/ending.h"
 #include "platform/draw.h"
@@ -316,3 +321,195 @@ TEST_F(EndingTest, TheArrivalWalksThePlayerAndTheDollAtTheirOwnPaces) {
 }
 
 }  // namespace
+
+// --- The timeline beside a model of its rules ------------------------------------------------
+
+namespace ending_frame_model {
+
+// One frame of the ending as its rules say, on the scene's record.
+struct Model {
+    EndingStateRecord& s = Ending;
+
+    static bool Pressed(Button b) { return GetButtonCount(b) == 1; }
+    void LeaveAfterFade() { s.fadeDirection = 1, s.stateAfterFade = EndingLeaving, s.state = EndingFading; }
+    void Timeline() {
+        s.frameCounter += 1;
+        const int64_t pos = EndingMusic.position() + (EndingFadeFlags[s.background] == 1 ? 15000 : 0);
+        if (EndingStateTable[s.timelineIndex].endPosition > pos) {
+            s.backgroundFade = std::max(s.backgroundFade - 12, 0);
+        } else if (EndingFadeFlags[s.timelineIndex] == 1) {
+            s.backgroundFade += 12;
+            if (s.backgroundFade >= 255) s.backgroundFade = 255, s.timelineIndex = std::min(s.timelineIndex + 1, 13);
+        } else {
+            s.timelineIndex = std::min(s.timelineIndex + 1, 13);
+        }
+        s.background = EndingBackgrounds[s.timelineIndex];
+        if (Pressed(ButtonConfirm) && GetStoryFlag(kStoryClearedFlag)) return LeaveAfterFade();  // the skip
+        if (s.background >= 9) {
+            s.arrivalCounter += 1;
+            s.letterbox = std::max(s.letterbox - 1, 0);
+            if (s.background != s.lastBackground) s.arrivalCounter = 0;
+        } else {
+            s.letterbox = std::min(s.letterbox + 1, 50);
+        }
+        s.lastBackground = s.background;
+        const bool waiting = MusicState.requestedBgm == kEndingMusic && MusicState.currentBgm != kEndingMusic;
+        if (!waiting && !EndingMusic.playing() &&
+            (Pressed(ButtonConfirm) || Pressed(ButtonCancel) || Pressed(ButtonSpace))) {
+            SetStoryFlag(kEndingFinishedFlag, 1);
+            return LeaveAfterFade();
+        }
+        if (s.background >= 1 && s.background <= 8) s.creditsCounter += 1;
+        else s.creditsCounter = 0;
+    }
+    void Frame() {
+        if (s.state == EndingFading) {
+            s.fadeAlpha += s.fadeDirection == 1 ? 6 : -6;
+            if (s.fadeDirection == 1 && s.fadeAlpha >= 255) s.fadeAlpha = 255, s.state = s.stateAfterFade;
+            if (s.fadeDirection != 1 && s.fadeAlpha <= 0) s.fadeAlpha = 0, s.state = s.stateAfterFade;
+        } else if (s.state == EndingRunning) {
+            Timeline();
+        } else {
+            return;
+        }
+        DrawCredits();
+    }
+};
+
+}  // namespace ending_frame_model
+
+// The timeline in every state of it (before and at its end position, with
+// and without the skip flag, with the music playing, ended or not yet
+// started, the background fade, letterbox and counters at their edges) and
+// the fades, under every set of the three buttons it reads (each is read by
+// its first frame only), beside the model: the whole record, the flags of
+// the progress record, the music record, the next scene, the sounds and the
+// whole draw list, over two visits in a row.
+TEST_F(EndingTest, EveryKeySetInEveryStepFollowsTheModel) {
+    namespace fk = frame_key_subsets;
+    static constexpr Button kKeys[] = {ButtonConfirm, ButtonCancel, ButtonSpace};
+    struct Start {
+        std::string name;
+        EndingStateRecord record;
+        int64_t position;
+        int playing;
+        uint8_t skipFlag, currentMusic;
+    };
+    std::vector<Start> starts;
+    for (int index : {0, 1, 2, 7, 8, 10, 11, 12, 13})
+        for (int variant = 0; variant < 2; ++variant)
+            for (int64_t position : {50000, 200000})
+                for (int music = 0; music < 3; ++music)
+                    for (uint8_t skip : {0, 1}) {
+                        EndingStateRecord r;
+                        std::memset(&r, 0, sizeof r);
+                        r.state = EndingRunning, r.returnScene = FieldScene, r.stateAfterFade = EndingRunning;
+                        r.timelineIndex = index, r.background = EndingBackgrounds[index];
+                        r.frameCounter = 500 + index, r.arrivalCounter = 30, r.parade = uint8_t(variant);
+                        r.backgroundFade = variant ? 250 : 0;
+                        r.letterbox = variant ? (r.background >= 9 ? 0 : 50) : 25;
+                        r.creditsCounter = variant ? 0 : 300;
+                        r.lastBackground = variant ? 5 : r.background;
+                        static const char* const kMusic[3] = {"playing", "ended", "not started"};
+                        starts.push_back({"state " + std::to_string(index) + (variant ? " at the edges" : "") +
+                                              ", position " + std::to_string(position) + ", music " + kMusic[music] +
+                                              (skip ? ", skip flag" : ""),
+                                          r, position, music == 0 ? 1 : 0, skip,
+                                          uint8_t(music == 2 ? 0 : kEndingMusic)});
+                    }
+    for (uint8_t direction : {0, 1})
+        for (int32_t alpha : {255, 6, 0, 250}) {
+            EndingStateRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.state = EndingFading, r.returnScene = FieldScene, r.fadeDirection = direction;
+            r.stateAfterFade = direction ? EndingLeaving : EndingRunning, r.fadeAlpha = alpha;
+            r.background = 1, r.timelineIndex = 2, r.letterbox = 50, r.creditsCounter = 10;
+            starts.push_back({"fade " + std::to_string(direction) + " at " + std::to_string(alpha), r, 0, 1, 0,
+                              kEndingMusic});
+        }
+
+    int compared = 0;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit ? "second visit" : "first visit");
+        Open(1);
+        const fk::ProgressParts progress = fk::ProgressParts::Take();
+        const MusicStateRecord music = MusicState;
+        for (const Start& start : starts) {
+            const auto begin = [&](unsigned mask, int32_t count) {
+                progress.Put();
+                SetStoryFlag(kStoryClearedFlag, start.skipFlag);
+                MusicState = music;
+                MusicState.requestedBgm = kEndingMusic, MusicState.currentBgm = start.currentMusic;
+                FakePosition = start.position, FakePlaying = start.playing;
+                std::memcpy(&Ending, &start.record, sizeof Ending);
+                CurrentScene = EndingScene;
+                fk::HoldKeys(kKeys, mask, count);
+                fk::ClearSoundQueue();
+                ResetDrawTrace();
+            };
+            struct Outcome {
+                EndingStateRecord record;
+                fk::ProgressParts progress;
+                MusicStateRecord music;
+                SceneId scene;
+                std::vector<int> sounds;
+                std::vector<DrawCommand> draws;
+            };
+            const auto take = [](std::vector<int> sounds) {
+                Outcome o;
+                std::memcpy(&o.record, &Ending, sizeof o.record);
+                o.progress = fk::ProgressParts::Take();
+                std::memcpy(&o.music, &MusicState, sizeof o.music);
+                o.scene = CurrentScene;
+                o.sounds = std::move(sounds);
+                o.draws = GetDrawTrace();
+                return o;
+            };
+            for (int32_t count : {1})
+                for (unsigned mask = 0; mask < 8; ++mask) {
+                    SCOPED_TRACE(start.name + ", " + fk::DescribeKeys(kKeys, mask, count));
+                    const auto run = [&] {
+                        begin(mask, count);
+                        EndingSceneUpdate();
+                        Outcome code = take(fk::QueuedSounds());
+                        begin(mask, count);
+                        ending_frame_model::Model model;
+                        model.Frame();
+                        return std::make_pair(std::move(code), take({}));
+                    };
+                    // A text with a letter not drawn before cuts the letters' pictures
+                    // anew, and the texts drawn before it in that frame name the old
+                    // ones: such a frame is run once more.
+                    auto outcome = run();
+                    if (!DrawListDifference(outcome.first.draws, outcome.second.draws).empty()) outcome = run();
+                    const Outcome& code = outcome.first;
+                    const Outcome& want = outcome.second;
+                    EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
+                        << "state " << code.record.state << "/" << want.record.state << " index "
+                        << code.record.timelineIndex << "/" << want.record.timelineIndex << " letterbox "
+                        << code.record.letterbox << "/" << want.record.letterbox << " credits "
+                        << code.record.creditsCounter << "/" << want.record.creditsCounter;
+                    EXPECT_TRUE(code.progress == want.progress) << "finished flag "
+                                                                  << GetStoryFlag(kEndingFinishedFlag);
+                    EXPECT_EQ(std::memcmp(&code.music, &want.music, sizeof code.music), 0);
+                    EXPECT_EQ(code.scene, want.scene);
+                    EXPECT_EQ(code.sounds, want.sounds);
+                    EXPECT_EQ(DrawListDifference(code.draws, want.draws), "");
+                    ++compared;
+                    if (HasFailure()) break;
+                }
+            if (HasFailure()) break;
+        }
+        fk::ReleaseKeys();
+        progress.Put();
+        MusicState = music;
+        if (HasFailure()) break;
+        Ending.state = EndingRunning, Ending.fadeAlpha = 0;
+        SetStoryFlag(kStoryClearedFlag, 1);
+        Press(ButtonConfirm);
+        EXPECT_EQ(Leave(), FieldScene);
+        SetStoryFlag(kStoryClearedFlag, 0);
+    }
+    fk::ReleaseKeys();
+    EXPECT_EQ(compared, 2 * (9 * 2 * 2 * 3 * 2 + 8) * 8);
+}

@@ -4,9 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_scene/menu_field_links.h"
+#include "draw_compare.h"
+#include "frame_key_subsets.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/tables.h"
@@ -16,6 +22,7 @@
 #include "menus/items.h"
 #include "menus/party_menu.h"
 #include "menus/reincarnation.h"
+#include "platform/draw.h"
 #include "platform/random.h"
 
 namespace {
@@ -79,27 +86,83 @@ protected:
     }
 };
 
-// Up and down pressed together each move, with a sound each: on the rows,
-// on the return button and in the option window.
-TEST_F(ReincarnationTest, UpAndDownTogetherEachMove) {
+// Keys pressed in one frame each act where the keys before them left the
+// cursor; once the screen has chosen or begun to leave, the rest do nothing.
+TEST_F(ReincarnationTest, KeysOfOneFrameActWhereTheKeysBeforeThemLeftTheCursor) {
     Open();
-    Press(ButtonDown);
-    Press(ButtonDown);  // row 2
-    EXPECT_EQ(PressKeys({ButtonUp, ButtonDown}), (std::vector<int>{2, 2}));
-    EXPECT_EQ(Reincarnation.row, 2);
-    EXPECT_EQ(Reincarnation.returnFocus, 0);
-    Press(ButtonConfirm);  // the option window of row 2, three options
-    ASSERT_EQ(Reincarnation.subMode, ReincarnationOptions);
-    Press(ButtonDown);
-    EXPECT_EQ(PressKeys({ButtonUp, ButtonDown}), (std::vector<int>{2, 2}));
-    EXPECT_EQ(Reincarnation.optionCursor, 1);
-    Press(ButtonCancel);
-    while (Reincarnation.row != 0) Press(ButtonUp);
-    Press(ButtonUp);  // the return button
-    ASSERT_EQ(Reincarnation.returnFocus, 1);
-    EXPECT_EQ(PressKeys({ButtonUp, ButtonDown}), (std::vector<int>{2, 2}));  // row 5, then row 0
-    EXPECT_EQ(Reincarnation.returnFocus, 0);
-    EXPECT_EQ(Reincarnation.row, 0);
+    const ReincarnationStateRecord opened = Reincarnation;
+    const struct {
+        const char* name;
+        int32_t row;
+        uint8_t focus;
+        ReincarnationMenuStep step;
+        std::initializer_list<Button> keys;
+        std::vector<int> sounds;
+        int32_t rowAfter;
+        uint8_t focusAfter;
+        ReincarnationMenuStep stepAfter;
+        ReincarnationState stateAfter;
+    } cases[] = {
+        {"down and confirm on row 1: the box of row 2", 1, 0, ReincarnationRows, {ButtonDown, ButtonConfirm}, {2, 3},
+         2, 0, ReincarnationOptions, ReincarnationMainPage},
+        {"up and confirm on row 0: the return button, then leave", 0, 0, ReincarnationRows, {ButtonUp, ButtonConfirm},
+         {2, 4}, 0, 1, ReincarnationRows, ReincarnationFading},
+        {"up and down on the return button: row 5, then the return button again", 0, 1, ReincarnationRows,
+         {ButtonUp, ButtonDown}, {2, 2}, 5, 1, ReincarnationRows, ReincarnationMainPage},
+        {"up and down on row 2", 2, 0, ReincarnationRows, {ButtonUp, ButtonDown}, {2, 2}, 2, 0, ReincarnationRows,
+         ReincarnationMainPage},
+        {"cancel and confirm on the rows: leave only", 3, 0, ReincarnationRows, {ButtonCancel, ButtonConfirm}, {4}, 3,
+         0, ReincarnationRows, ReincarnationFading},
+        {"down and cancel in the box: the cursor moves, the box closes", 1, 0, ReincarnationOptions,
+         {ButtonDown, ButtonCancel}, {2, 4}, 1, 0, ReincarnationRows, ReincarnationMainPage},
+        {"cancel and confirm in the box: closed and opened again", 1, 0, ReincarnationOptions,
+         {ButtonCancel, ButtonConfirm}, {4, 3}, 1, 0, ReincarnationOptions, ReincarnationMainPage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reincarnation = opened;
+        Reincarnation.row = c.row;
+        Reincarnation.returnFocus = c.focus;
+        Reincarnation.subMode = c.step;
+        Reincarnation.optionCursor = 2;
+        EXPECT_EQ(PressKeys(c.keys), c.sounds);
+        EXPECT_EQ(Reincarnation.row, c.rowAfter);
+        EXPECT_EQ(Reincarnation.returnFocus, c.focusAfter);
+        EXPECT_EQ(Reincarnation.subMode, c.stepAfter);
+        EXPECT_EQ(Reincarnation.state, c.stateAfter);
+        if (c.stepAfter == ReincarnationOptions && c.step == ReincarnationOptions) {
+            EXPECT_EQ(Reincarnation.optionCursor, 0);
+        }
+    }
+}
+
+// Back from a picker without item 37, a confirm in that very frame leaves;
+// the reincarnation sound plays in the frame that begins at 20.
+TEST_F(ReincarnationTest, TheCostCheckAndTheSoundKeepTheirFrames) {
+    Open();
+    const ReincarnationStateRecord opened = Reincarnation;
+    RemoveItem(255, kReincarnationCostItem);
+    Reincarnation.subMode = ReincarnationBackFromPicker;
+    Reincarnation.overlayAlpha = 255;  // as the fade to the picker left it
+    EXPECT_EQ(PressKeys({ButtonConfirm}), std::vector<int>{4});
+    EXPECT_EQ(Reincarnation.stateAfterFade, ReincarnationLeaving);
+    FramesUntil([] { return CurrentScene != ReincarnationScene; }, 60);
+    EXPECT_EQ(CurrentScene, FieldScene);
+
+    AddItem(3, kReincarnationCostItem);
+    OpenReincarnationScreen();
+    CurrentScene = ReincarnationScene;
+    ASSERT_GT(FramesUntil(MainPageReady), 0);
+    Reincarnation = opened;
+    Reincarnation.subMode = ReincarnationAnimating;
+    Reincarnation.page = ReincarnationPageAnimation;
+    Reincarnation.animationFrame = 19;
+    ClearEffects();
+    Frames(1);
+    EXPECT_EQ(Effects(), std::vector<int>{});
+    Frames(1);
+    EXPECT_EQ(Effects(), std::vector<int>{41});
+    EXPECT_EQ(Reincarnation.animationFrame, 21);
 }
 
 TEST_F(ReincarnationTest, InheritancePlanByItemAndHeirs) {
@@ -347,3 +410,408 @@ TEST_F(ReincarnationTest, LastItem37GatesTheReturnToTheMainPage) {
 }
 
 }  // namespace
+
+// --- The main page and the result beside a model of their steps ------------------------------
+
+namespace reincarnation_frame_model {
+
+using frame_key_subsets::SoundLog;
+
+// One frame of the screen as its rules say, on the screen's own record and
+// the globals it writes. The item screen's pick is carried by the row whose
+// picker was opened (the record's pickingItemRow) and taken on the return.
+struct Model {
+    ReincarnationStateRecord& m = Reincarnation;
+    SoundLog sounds;
+    bool drawn = false;
+
+    static bool Pressed(Button b) { return GetButtonCount(b) == 1; }
+    void Fade(ReincarnationState after, uint8_t direction, int32_t slow) {
+        m.state = ReincarnationFading, m.stateAfterFade = after, m.fadeDirection = direction, m.slowFade = slow;
+    }
+    void Leave() { sounds.Play(4), Fade(ReincarnationLeaving, 1, 0); }
+    ReincarnationRole* Role(int row) { return row == 0 ? &m.doll : row == 1 ? &m.heir1 : row == 2 ? &m.heir2 : nullptr; }
+    bool Filled(int row) {
+        if (row <= 2) return Role(row)->index != kNoPartyIndex;
+        return row == 3 ? m.seal != 0 : row == 4 ? m.item != 0 : false;
+    }
+
+    // Sub-mode 0, one key: cancel leaves; with the return focus up gives row
+    // 5, down row 0, confirm leaves; without it up and down step the rows
+    // (past the ends onto the return button) and confirm opens the box.
+    // Answers true once the screen chose or began to leave.
+    bool Rows(Button key) {
+        if (key == ButtonCancel) return Leave(), true;
+        if (m.returnFocus) {
+            if (key == ButtonConfirm) return Leave(), true;
+            m.row = key == ButtonUp ? 5 : 0, m.returnFocus = 0, sounds.Play(2);
+            return false;
+        }
+        if (key == ButtonUp) {
+            if (m.row == 0) m.returnFocus = 1;
+            else m.row -= 1;
+            sounds.Play(2);
+        } else if (key == ButtonDown) {
+            if (m.row == 5) m.returnFocus = 1;
+            else m.row += 1;
+            sounds.Play(2);
+        } else if (m.row <= 4 || m.doll.index != kNoPartyIndex) {
+            m.optionCursor = 0, m.subMode = ReincarnationOptions, sounds.Play(3);
+        } else {
+            m.subMode = ReincarnationNoDoll, sounds.Play(3);
+        }
+        return false;
+    }
+    // Sub-mode 1, one key.
+    bool Options(Button key) {
+        const int n = m.row == 5 ? 2 : 3;
+        if (key == ButtonUp) return m.optionCursor = (m.optionCursor + n - 1) % n, sounds.Play(2), false;
+        if (key == ButtonDown) return m.optionCursor = (m.optionCursor + 1) % n, sounds.Play(2), false;
+        if (key == ButtonCancel) return m.subMode = ReincarnationRows, sounds.Play(4), false;
+        if (m.row == 5) {
+            if (m.optionCursor == 1) return m.subMode = ReincarnationRows, sounds.Play(4), false;
+            m.subMode = ReincarnationAnimating, m.animationFrame = 0, m.page = ReincarnationPageAnimation;
+            sounds.Play(3);
+            return true;
+        }
+        if (m.optionCursor == 0) {
+            Fade(ReincarnationMainPage, 1, 0);
+            m.subMode = ReincarnationMenuStep(m.row + 10);
+            sounds.Play(3);
+            return true;
+        }
+        if (m.optionCursor == 1) {
+            if (m.row <= 2) *Role(m.row) = {};
+            else if (m.row == 3) m.seal = 0;
+            else m.item = 0;
+            m.subMode = ReincarnationRows, sounds.Play(3);
+            return false;
+        }
+        return m.subMode = ReincarnationRows, sounds.Play(4), false;
+    }
+    void CostCheck() {
+        if (GetItemCount(kReincarnationCostItem) >= 1) m.subMode = ReincarnationRows;
+        else if (Pressed(ButtonConfirm) || Pressed(ButtonCancel)) Leave();
+    }
+    void MainPage() {
+        switch (int(m.subMode)) {
+        case 0:
+        case 1: {
+            // The step's keys in its order, each on what the keys before it left.
+            const std::vector<Button> keys = m.subMode == 0
+                                                 ? std::vector<Button>{ButtonCancel, ButtonUp, ButtonDown, ButtonConfirm}
+                                                 : std::vector<Button>{ButtonUp, ButtonDown, ButtonCancel, ButtonConfirm};
+            for (Button key : keys)
+                if (Pressed(key) && (m.subMode == 0 ? Rows(key) : Options(key))) break;
+            return;
+        }
+        case 2:
+            if (Pressed(ButtonConfirm) || Pressed(ButtonCancel)) m.subMode = ReincarnationRows, sounds.Play(4);
+            return;
+        case 10:
+        case 11:
+        case 12:
+            OpenPartyMenu(PartyModeReincarnation, ReincarnationScene, 1, 0);
+            for (int i = 0; i < 6; ++i) PartyMenuSlots[i] = GetPartySlot(uint32_t(i));
+            m.subMode = ReincarnationMenuStep(m.subMode + 90);
+            CurrentScene = PartyMenuScene;
+            return;
+        case 13:
+        case 14:
+            m.pickingItemRow = uint8_t(m.subMode - 10);
+            m.subMode = ReincarnationBackFromPicker;
+            OpenItemMenu(ReincarnationScene, m.pickingItemRow == 3 ? ItemModeSeal : ItemModeInheritance, 0);
+            CurrentScene = ItemScene;
+            return;
+        case 100:
+        case 101:
+        case 102: {
+            const uint8_t d = PartyMenuResult;
+            if (d != kNoPartyIndex) {
+                for (int r = 0; r < 3; ++r)
+                    if (Role(r)->index == d) *Role(r) = {};
+                Role(m.subMode - 100)->index = d;
+            }
+            m.subMode = ReincarnationBackFromPicker;
+            for (int r = 0; r < 3; ++r)
+                Role(r)->slot = Role(r)->index == kNoPartyIndex ? nullptr : GetPartySlot(Role(r)->index);
+            return;
+        }
+        case 200:
+            if (m.pickingItemRow != 0 && ItemMenuPickedItem != 0) (m.pickingItemRow == 3 ? m.seal : m.item) = ItemMenuPickedItem;
+            m.pickingItemRow = 0;
+            while (m.row < 5 && Filled(m.row)) ++m.row;
+            Fade(ReincarnationMainPage, 0, 0);
+            m.subMode = ReincarnationCheckingCost;
+            CostCheck();  // in the same frame
+            return;
+        case 1001: CostCheck(); return;
+        case 1000: {
+            const int32_t started = m.animationFrame;
+            m.animationFrame += 1;
+            if (started == 20) sounds.Play(41);
+            if (m.animationFrame > 40) {
+                m.resultStep = ReincarnationReincarnating;
+                Fade(ReincarnationResult, 1, 1);
+                m.animationFrame = 40;
+            }
+            return;
+        }
+        default: return;
+        }
+    }
+    void Result() {
+        switch (m.resultStep) {
+        case ReincarnationReincarnating:
+            ReincarnatePuppet();
+            m.page = ReincarnationPageResult, m.resultStep = ReincarnationShowingResult;
+            Fade(ReincarnationResult, 0, 1);
+            return;
+        case ReincarnationShowingResult:
+            if (Pressed(ButtonConfirm) || Pressed(ButtonCancel)) {
+                Fade(ReincarnationResult, 1, 0);
+                m.resultStep = ReincarnationClosingResult;
+                sounds.Play(3);
+            }
+            return;
+        default:
+            m.state = ReincarnationMainPage, m.resultStep = ReincarnationReincarnating;
+            m.subMode = ReincarnationBackFromPicker, m.page = ReincarnationPageMain;
+            m.doll = {};
+            m.row = 0;
+            return;
+        }
+    }
+    void Frame() {
+        switch (m.state) {
+        case ReincarnationMainPage: MainPage(); break;
+        case ReincarnationResult: Result(); break;
+        case ReincarnationFading: {
+            const int32_t step = m.slowFade ? 12 : 24;
+            if (m.fadeDirection == 1) {
+                m.overlayAlpha += step;
+                if (m.overlayAlpha >= 255) m.overlayAlpha = 255, m.state = m.stateAfterFade;
+            } else {
+                m.overlayAlpha -= step;
+                if (m.overlayAlpha <= 0) m.overlayAlpha = 0, m.state = m.stateAfterFade;
+            }
+            break;
+        }
+        default: return;
+        }
+        drawn = CurrentScene == ReincarnationScene;
+        if (drawn) DrawReincarnationScreen();
+    }
+};
+
+// What one frame leaves behind.
+struct Outcome {
+    ReincarnationStateRecord record;
+    frame_key_subsets::ProgressParts progress;
+    std::vector<uint8_t> partyMenu, itemMenu;
+    PuppetSlot* slots[6];
+    SceneId scene;
+    uint16_t picked;
+    std::vector<int> sounds;
+    std::vector<DrawCommand> draws;
+    uint32_t nextRandom;
+};
+
+template <class T>
+std::vector<uint8_t> Bytes(const T& value) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&value);
+    return std::vector<uint8_t>(p, p + sizeof value);
+}
+
+Outcome Take(std::vector<int> sounds) {
+    Outcome o;
+    std::memcpy(&o.record, &Reincarnation, sizeof o.record);
+    o.progress = frame_key_subsets::ProgressParts::Take();
+    o.partyMenu = Bytes(PartyMenu);
+    o.itemMenu = Bytes(ItemMenu);
+    std::memcpy(o.slots, PartyMenuSlots, sizeof o.slots);
+    o.scene = CurrentScene;
+    o.picked = ItemMenuPickedItem;
+    o.sounds = std::move(sounds);
+    o.draws = GetDrawTrace();
+    o.nextRandom = uint32_t(GetRandom(0x7fffffff));
+    return o;
+}
+
+}  // namespace reincarnation_frame_model
+
+// The main page in every sub-mode, the result steps and the fades (the set-up
+// and leaving states run in the visits' own frames), under every set of the
+// four buttons it reads (each is read by its first frame only), beside the
+// model: the whole record, the party, bag and flags of the progress record,
+// the records and lists the pickers are opened with, the next scene, the
+// sounds, the whole draw list and the shared generator, over two visits of
+// the screen in a row.
+TEST_F(ReincarnationTest, EveryKeySetInEveryStepFollowsTheModel) {
+    namespace fm = reincarnation_frame_model;
+    namespace fk = frame_key_subsets;
+    LoadSharedPictures();
+    static constexpr Button kKeys[] = {ButtonDown, ButtonUp, ButtonConfirm, ButtonCancel};
+    struct Start {
+        std::string name;
+        std::function<void(ReincarnationStateRecord&)> set;
+        int costItems = 3;
+        uint8_t partyResult = kNoPartyIndex;
+        uint16_t picked = 0;
+    };
+    const auto role = [](uint8_t i) { return ReincarnationRole{i, i == kNoPartyIndex ? nullptr : GetPartySlot(i)}; };
+    std::vector<Start> starts;
+    const auto onPage = [&](std::string name, ReincarnationMenuStep step, int32_t row, uint8_t focus, uint8_t doll,
+                          int32_t option = 0, int cost = 3) {
+        starts.push_back({name, [=](ReincarnationStateRecord& r) {
+                              r.subMode = step, r.row = row, r.returnFocus = focus, r.optionCursor = option;
+                              r.doll = role(doll);
+                          },
+                          cost});
+    };
+    for (int32_t row = 0; row <= 5; ++row)
+        for (uint8_t doll : {kNoPartyIndex, uint8_t(1)}) {
+            onPage("rows, row " + std::to_string(row) + (doll == 1 ? ", a doll" : ""), ReincarnationRows, row, 0, doll);
+            for (int32_t option = 0; option < (row == 5 ? 2 : 3); ++option)
+                if (row < 5 || doll == 1)
+                    onPage("box of row " + std::to_string(row) + ", option " + std::to_string(option) +
+                             (doll == 1 ? ", a doll" : ""),
+                         ReincarnationOptions, row, 0, doll, option);
+        }
+    for (int32_t row : {0, 5})
+        for (uint8_t doll : {kNoPartyIndex, uint8_t(1)})
+            onPage("return button from row " + std::to_string(row) + (doll == 1 ? ", a doll" : ""), ReincarnationRows, row,
+                 1, doll);
+    onPage("no doll message", ReincarnationNoDoll, 5, 0, kNoPartyIndex);
+    for (int step = 10; step <= 14; ++step) onPage("opening picker " + std::to_string(step), ReincarnationMenuStep(step), step - 10, 0, 2);
+    for (int step = 100; step <= 102; ++step)
+        for (uint8_t d : {kNoPartyIndex, uint8_t(0), uint8_t(1), uint8_t(2)})
+            starts.push_back({"party pick " + std::to_string(step) + " of " + std::to_string(d),
+                              [=](ReincarnationStateRecord& r) {
+                                  r.subMode = ReincarnationMenuStep(step), r.row = step - 100;
+                                  r.doll = role(0), r.heir1 = role(1), r.heir2 = role(2);
+                                  r.overlayAlpha = 255;
+                              },
+                              3, d});
+    for (int cost : {0, 3})
+        for (uint8_t pickRow : {uint8_t(0), uint8_t(3), uint8_t(4)})
+            for (uint16_t picked : {uint16_t(0), uint16_t(44)}) {
+                starts.push_back({"back from a picker, row " + std::to_string(pickRow) + " picked " +
+                                      std::to_string(picked) + ", cost items " + std::to_string(cost),
+                                  [=](ReincarnationStateRecord& r) {
+                                      r.subMode = ReincarnationBackFromPicker, r.pickingItemRow = pickRow;
+                                      r.row = pickRow == 0 ? 1 : pickRow;
+                                      r.doll = role(0), r.heir1 = role(1), r.seal = 45;
+                                      r.overlayAlpha = 255;
+                                  },
+                                  cost, kNoPartyIndex, picked});
+                if (pickRow == 0 && picked == 0) onPage("cost check, cost items " + std::to_string(cost), ReincarnationCheckingCost, 2, 0, 1, 0, cost);
+            }
+    for (int32_t frame : {0, 19, 20, 21, 40})
+        starts.push_back({"animation frame " + std::to_string(frame), [=](ReincarnationStateRecord& r) {
+                              r.subMode = ReincarnationAnimating, r.page = ReincarnationPageAnimation;
+                              r.animationFrame = frame, r.row = 5, r.doll = role(1);
+                          }});
+    for (int step = 0; step <= 2; ++step)
+        starts.push_back({"result step " + std::to_string(step), [=](ReincarnationStateRecord& r) {
+                              r.state = ReincarnationResult, r.resultStep = ReincarnationResultStep(step);
+                              r.page = step == 0 ? ReincarnationPageAnimation : ReincarnationPageResult;
+                              r.subMode = ReincarnationAnimating, r.animationFrame = 40, r.row = 5;
+                              r.doll = role(1), r.heir1 = role(0), r.item = 50, r.slowFade = 1;
+                              r.pictureCounter = 100;
+                          }});
+    for (uint8_t direction : {0, 1})
+        for (int32_t slow : {0, 1})
+            for (int32_t alpha : {0, 12, 130, 243, 255})
+                starts.push_back({"fade " + std::to_string(direction) + "/" + std::to_string(slow) + " at " +
+                                      std::to_string(alpha),
+                                  [=](ReincarnationStateRecord& r) {
+                                      r.state = ReincarnationFading, r.fadeDirection = direction, r.slowFade = slow;
+                                      r.overlayAlpha = alpha, r.stateAfterFade = direction ? ReincarnationResult : ReincarnationMainPage;
+                                      r.subMode = ReincarnationAnimating, r.resultStep = ReincarnationShowingResult;
+                                      r.page = ReincarnationPageResult, r.doll = role(1);
+                                  }});
+
+    frame_key_subsets::ProgressParts baseProgress;
+    int compared = 0;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit ? "second visit" : "first visit");
+        Open();
+        baseProgress = fk::ProgressParts::Take();
+        for (const Start& start : starts) {
+            // The start: the record cleared to its padding, then the case's fields.
+            ReincarnationStateRecord record;
+            std::memset(static_cast<void*>(&record), 0, sizeof record);
+            record.state = ReincarnationMainPage, record.returnScene = FieldScene;
+            record.doll = record.heir1 = record.heir2 = ReincarnationRole{};
+            start.set(record);
+            const auto begin = [&](unsigned mask, int32_t count) {
+                baseProgress.Put();
+                RemoveItem(255, kReincarnationCostItem);
+                if (start.costItems) AddItem(uint32_t(start.costItems), kReincarnationCostItem);
+                std::memcpy(&Reincarnation, &record, sizeof record);
+                PartyMenu = {};
+                std::memset(PartyMenuSlots, 0, sizeof PartyMenuSlots);
+                ItemMenu = {};
+                PartyMenuResult = start.partyResult;
+                ItemMenuPickedItem = start.picked;
+                CurrentScene = ReincarnationScene;
+                SeedRandom(99);
+                fk::HoldKeys(kKeys, mask, count);
+                fk::ClearSoundQueue();
+                ResetDrawTrace();
+            };
+            for (int32_t count : {1})
+                for (unsigned mask = 0; mask < 16; ++mask) {
+                    SCOPED_TRACE(start.name + ", " + fk::DescribeKeys(kKeys, mask, count));
+                    const auto run = [&] {
+                        begin(mask, count);
+                        ReincarnationSceneUpdate();
+                        fm::Outcome code = fm::Take(fk::QueuedSounds());
+                        begin(mask, count);
+                        fm::Model model;
+                        model.Frame();
+                        return std::make_pair(std::move(code), fm::Take(model.sounds.ids));
+                    };
+                    // A text with a letter not drawn before cuts the letters' pictures
+                    // anew, and the texts drawn before it in that frame name the old
+                    // ones: such a frame is run once more.
+                    auto outcome = run();
+                    if (!DrawListDifference(outcome.first.draws, outcome.second.draws).empty()) outcome = run();
+                    const fm::Outcome& code = outcome.first;
+                    const fm::Outcome& want = outcome.second;
+                    EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
+                        << "state " << int(code.record.state) << "/" << int(want.record.state) << " sub-mode "
+                        << code.record.subMode << "/" << want.record.subMode << " row " << code.record.row << "/"
+                        << want.record.row << " focus " << int(code.record.returnFocus) << "/"
+                        << int(want.record.returnFocus) << " option " << code.record.optionCursor << "/"
+                        << want.record.optionCursor << " alpha " << code.record.overlayAlpha << "/"
+                        << want.record.overlayAlpha;
+                    EXPECT_TRUE(code.progress == want.progress);
+                    EXPECT_TRUE(code.partyMenu == want.partyMenu);
+                    EXPECT_TRUE(code.itemMenu == want.itemMenu);
+                    EXPECT_EQ(std::memcmp(code.slots, want.slots, sizeof code.slots), 0);
+                    EXPECT_EQ(code.scene, want.scene);
+                    EXPECT_EQ(code.picked, want.picked);
+                    EXPECT_EQ(code.sounds, want.sounds);
+                    EXPECT_EQ(code.nextRandom, want.nextRandom);
+                    EXPECT_EQ(DrawListDifference(code.draws, want.draws), "");
+                    ++compared;
+                    if (HasFailure()) break;
+                }
+            if (HasFailure()) break;
+        }
+        if (HasFailure()) break;
+        // Leave through the screen's own frames.
+        fk::ReleaseKeys();
+        baseProgress.Put();
+        Reincarnation.state = ReincarnationMainPage, Reincarnation.subMode = ReincarnationRows;
+        Reincarnation.returnFocus = 0, Reincarnation.page = ReincarnationPageMain, Reincarnation.overlayAlpha = 0;
+        CurrentScene = ReincarnationScene;
+        Press(ButtonCancel);
+        FramesUntil([] { return CurrentScene != ReincarnationScene; }, 60);
+        EXPECT_EQ(CurrentScene, FieldScene);
+    }
+    fk::ReleaseKeys();
+    EXPECT_GT(compared, 3000 / 2);
+}
