@@ -270,8 +270,9 @@ void BattleAftermath() {
         }
         break;
     case AftermathNicknameQuestion:
-        // Each button of the frame has its say, in this order: up and down
-        // together end on "No", confirm and cancel together on no nickname.
+        // Each button of the frame has its say, in this order, until an
+        // answer is given: up and down together end on "No"; a confirm
+        // answers, and a cancel with it does nothing more.
         if (ButtonPressed(ButtonUp)) {
             a.nicknameCursor = 0;
             PlaySoundEffect(SoundCursor);
@@ -285,6 +286,7 @@ void BattleAftermath() {
             a.step = a.nicknameCursor == 0 ? AftermathFadeToNickname : AftermathPlaceCaught;
             if (a.nicknameCursor == 0) state.fadeColour = 0;
             PlaySoundEffect(SoundConfirm);
+            break;
         }
         if (ButtonPressed(ButtonCancel)) {
             a.step = AftermathPlaceCaught;

@@ -155,15 +155,18 @@ void StepSkillGrid() {
     CommandPacket& p = Packet();
     Battler& b = Own();
     if (p.argument == -1) p.argument = 0;
-    // Across, then up or down from there: both arrows of a frame move the
-    // cursor, each with its sound.
+    // Right, left, up, down: every arrow of a frame moves the cursor from
+    // where the one before left it, each with its sound (right and left
+    // together go across and back).
     auto move = [&](int flip) {
         const int target = (p.argument & 3) ^ flip;
         if (SlotSkill(target) != 0) p.argument = target;
         PlaySoundEffect(SoundCursor);
     };
-    if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) move(1);
-    if (ButtonPressed(ButtonUp) || ButtonPressed(ButtonDown)) move(2);
+    if (ButtonPressed(ButtonRight)) move(1);
+    if (ButtonPressed(ButtonLeft)) move(1);
+    if (ButtonPressed(ButtonUp)) move(2);
+    if (ButtonPressed(ButtonDown)) move(2);
     // Cancel and confirm in one frame: both are taken, the confirm last.
     if (ButtonPressed(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
@@ -221,10 +224,12 @@ void StepSurrender() {
         if (++m.messageFrames > 30) m.step = CommandStepSurrenderQuestion;
         return;
     }
-    if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) {
-        m.surrenderCursor ^= 1;
-        PlaySoundEffect(SoundCursor);
-    }
+    // Right and left each flip the answer, with their sound.
+    for (Button arrow : {ButtonRight, ButtonLeft})
+        if (ButtonPressed(arrow)) {
+            m.surrenderCursor ^= 1;
+            PlaySoundEffect(SoundCursor);
+        }
     // Cancel and confirm in one frame: both are taken, the confirm last.
     if (ButtonPressed(ButtonCancel) || (ButtonPressed(ButtonConfirm) && m.surrenderCursor == SurrenderStay)) {
         PlaySoundEffect(SoundCancel);

@@ -47,7 +47,7 @@ void QueueOpeningMovie() {
     QueueScreenImages(kOpeningFolder, kOpeningImages);
 }
 
-static void DrawOpening() {
+void DrawOpening() {
     if ((GetWindowActiveFlag() != 1 && GetWindowModeFlag() != 1) || DrawFrameFlag != 1) return;
     OpeningStateRecord& o = OpeningState;
     SetDrawTarget(MainScreen);

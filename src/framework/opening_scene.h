@@ -23,3 +23,5 @@ extern OpeningStateRecord OpeningState;
 // it is set already.
 void QueueOpeningMovie();
 void OpeningSceneUpdate();
+// The white screen and, while it plays or fades, the movie's picture.
+void DrawOpening();

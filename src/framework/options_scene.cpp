@@ -175,7 +175,7 @@ void QueueOptionsImages() { QueueScreenImages(kOptionsImageFolder, kOptionsImage
 
 void FreeOptionsImages() { FreeScreenImages(kOptionsImages); }
 
-static void OptionsMainPageInput() {
+void OptionsMainPageInput() {
     OptionsStateRecord& o = OptionsState;
     o.bgmLeftFlash = CountDown(o.bgmLeftFlash);
     o.bgmRightFlash = CountDown(o.bgmRightFlash);
@@ -276,7 +276,7 @@ static void OptionsMainPageInput() {
     }
 }
 
-static void OptionsKeyPageInput() {
+void OptionsKeyPageInput() {
     OptionsStateRecord& o = OptionsState;
     if (!o.keyPageDone) {
         if (CaptureJoypadInput(o.keyPageRow) == 1) {
@@ -298,7 +298,7 @@ static void OptionsKeyPageInput() {
     }
 }
 
-static void DrawOptions() {
+void DrawOptions() {
     if ((GetWindowActiveFlag() != 1 && GetWindowModeFlag() != 1) || DrawFrameFlag != 1) return;
     const OptionsStateRecord& o = OptionsState;
     SetDrawTarget(HalfScreen);

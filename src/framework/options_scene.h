@@ -51,3 +51,7 @@ int OpenOptions(SceneId returnScene);
 void OptionsSceneUpdate();
 void QueueOptionsImages();
 void FreeOptionsImages();
+// The two pages' input, once per frame of their phase, and the frame's drawing.
+void OptionsMainPageInput();
+void OptionsKeyPageInput();
+void DrawOptions();

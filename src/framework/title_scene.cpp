@@ -154,6 +154,8 @@ void TitleMenu() {
     t.frameCounter = (t.frameCounter + 1) % kFrameCounterPeriod;
 
     // Idle after the title music: back to the opening, keeping the images.
+    // A choice made in this frame stands: the idle time has nothing to end.
+    if (t.step != TitleInMenu) return;
     if (GetBgmPlayState(kTitleMusic) != 0) {
         t.idleCounter = 0;
     } else if (t.idleCounter++ > kIdleFrames) {
@@ -171,7 +173,7 @@ static void DrawTitleWhiteOut() {
     DrawImage(0, 0, TintScreen, 0);
 }
 
-static void DrawTitle() {
+void DrawTitle() {
     TitleStateRecord& t = TitleState;
     TitleImagesRecord& im = TitleImages;
     t.highlight = t.highlight + 24 > 255 ? 255 : t.highlight + 24;

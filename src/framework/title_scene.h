@@ -62,3 +62,6 @@ void PrepareTitleScreen();
 void QueueTitleImages();  // skips what is loaded
 int FreeTitleImages();    // 0; does nothing while the images are kept
 void TitleMenu();
+// The title's frame from the state record: the highlight rises and the
+// stars turn as it draws.
+void DrawTitle();

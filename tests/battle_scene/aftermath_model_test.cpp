@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,7 @@ struct Model {
                     r.step = AftermathPlaceCaught;
                 }
                 PlaySoundEffect(3);
+                break;  // answered: the cancel of the frame is too late
             }
             if (ButtonPressed(ButtonCancel)) {
                 r.step = AftermathPlaceCaught;
@@ -621,6 +623,187 @@ TEST_F(AftermathModel, APlantedMistakeInTheModelIsCaught) {
     Model planted;
     planted.plantHalfForFainted = true;
     EXPECT_NE(Compare(Confirming(), planted), "");
+}
+
+namespace aftermath_steps {
+
+// Everything a frame of the aftermath reads and writes, to be put back.
+struct Saved {
+    AftermathStateRecord record;
+    BattleSide sides[2];
+    BattleState state;
+    uint8_t queue[17];
+    std::vector<uint8_t> progress;
+    MessageWindowRecord window;
+    std::vector<char> text;
+    SceneId scene;
+    MusicStateRecord music;
+    std::vector<char> input;
+};
+
+Saved Save() {
+    Saved v;
+    std::memcpy(&v.record, &Aftermath, sizeof v.record);
+    for (int s = 0; s < 2; ++s) std::memcpy(&v.sides[s], &GetBattleSide(s), sizeof(BattleSide));
+    std::memcpy(&v.state, &GetBattleState(), sizeof v.state);
+    std::memcpy(v.queue, GetBattlePhaseQueue(), 17);
+    v.progress.assign(reinterpret_cast<const uint8_t*>(&Progress), reinterpret_cast<const uint8_t*>(&Progress) + sizeof Progress);
+    v.window = MessageWindow;
+    v.text.assign(MessageWindow.text, MessageWindow.text + MessageWindow.bufferSize);
+    v.scene = CurrentScene;
+    v.music = MusicState;
+    v.input.assign(TextInputResult, TextInputResult + sizeof TextInputResult);
+    return v;
+}
+
+void Restore(const Saved& v) {
+    std::memcpy(&Aftermath, &v.record, sizeof v.record);
+    for (int s = 0; s < 2; ++s) std::memcpy(&GetBattleSide(s), &v.sides[s], sizeof(BattleSide));
+    std::memcpy(&GetBattleState(), &v.state, sizeof v.state);
+    std::memcpy(GetBattlePhaseQueue(), v.queue, 17);
+    std::memcpy(&Progress, v.progress.data(), sizeof Progress);
+    char* buffer = MessageWindow.text;
+    MessageWindow = v.window;
+    MessageWindow.text = buffer;
+    std::copy(v.text.begin(), v.text.end(), MessageWindow.text);
+    CurrentScene = v.scene;
+    MusicState = v.music;
+    std::memcpy(TextInputResult, v.input.data(), sizeof TextInputResult);
+    SoundRequestQueue.length = 0;
+    std::memset(SoundRequestQueue.perIdCount, 0, sizeof SoundRequestQueue.perIdCount);
+}
+
+constexpr Button kButtons[] = {ButtonUp, ButtonDown, ButtonConfirm, ButtonCancel};
+
+void SetButtons(unsigned subset, int count) {
+    for (int i = 0; i < kButtonCount; ++i) InputState.keyCounters[LiveKeyConfig.keyCodes[i]] = 0;
+    for (size_t i = 0; i < std::size(kButtons); ++i)
+        if (subset >> i & 1u) InputState.keyCounters[LiveKeyConfig.keyCodes[kButtons[i]]] = count;
+}
+
+// A start of one input step: the world as the aftermath left it there, and
+// the step's own fields, set again at each visit.
+struct Start {
+    std::string name;
+    Saved world;
+    std::function<void()> enter;
+};
+
+}  // namespace aftermath_steps
+
+// Every step of the aftermath that reads a button (the pause's last frame
+// that counts in at once, the counting, both seal texts while they type and
+// wait, the wait for a confirm, the nickname question on either answer, the
+// box text typing and at its end) under every set of up, down, confirm and
+// cancel pressed in one frame (and held), beside the model: its record and
+// the world it touches must match, over two visits in a row, the second on
+// what the first left.
+TEST_F(AftermathModel, EveryInputStepMatchesTheModelUnderEveryButtonSet) {
+    using namespace aftermath_steps;
+    std::vector<Start> starts;
+    // Runs the code without a button (where `confirming`, confirm on every
+    // other frame while a text waits, cancel at the nickname question) until
+    // `reached` holds; a start there.
+    auto reach = [&](const std::string& name, const std::function<bool()>& reached, bool confirming,
+                     std::function<void()> enter, int extraFrames = 0) {
+        bool pressed = false;
+        for (int n = 0; n < 3000 && !reached(); ++n) {
+            const bool question = Aftermath.step == AftermathNicknameQuestion;
+            const bool press = confirming && !pressed &&
+                               (question || Aftermath.lastTypewriter == TypewriterWaitingButton ||
+                                Aftermath.step == AftermathAwaitConfirm);
+            SetButtons(press ? (question ? 1u << 3 : 1u << 2) : 0, 1);  // the question answered with cancel
+            pressed = press;
+            BattleAftermath();
+        }
+        SetButtons(0, 0);
+        ASSERT_TRUE(reached()) << name;
+        for (int i = 0; i < extraFrames; ++i) BattleAftermath();
+        SoundRequestQueue.length = 0;
+        starts.push_back({name, Save(), std::move(enter)});
+    };
+    auto at = [](AftermathStep step) { return [step] { return Aftermath.step == step; }; };
+    auto keep = [] {};
+
+    GivePartyDoll(1, 4, 20, 334);
+    ToAftermath(BattleWild);
+    const Saved wild = Save();
+    reach("the pause's last frame", at(AftermathPause), false, [] {
+        Aftermath.step = AftermathPause;
+        Aftermath.wait = 29;
+    });
+    reach("counting in", at(AftermathCountIn), false, [] { Aftermath.step = AftermathCountIn; }, 3);
+    reach("the wait for a confirm", at(AftermathAwaitConfirm), false, [] { Aftermath.step = AftermathAwaitConfirm; });
+
+    Restore(wild);
+    Sealed();
+    reach("the joining text's first frame", at(AftermathSealText), false, keep);
+    reach("the joining text typing", at(AftermathSealText), false, keep, 3);
+    reach("the joining text waiting", [] { return Aftermath.lastTypewriter == TypewriterWaitingButton; }, false, keep);
+    for (int cursor : {0, 1})
+        reach("the nickname question on " + std::to_string(cursor), at(AftermathNicknameQuestion), true, [cursor] {
+            Aftermath.step = AftermathNicknameQuestion;
+            Aftermath.nicknameCursor = cursor;
+        });
+    Restore(wild);
+    for (int i = 1; i < 6; ++i) GivePartyDoll(i, uint16_t(1 + i % 2), 6);
+    ToAftermath(BattleWild);
+    Sealed();
+    reach("the box text's first frame", at(AftermathBoxText), true, keep);
+    reach("the box text typing", at(AftermathBoxText), true, keep, 3);
+    reach("the box text at its end", [] { return Aftermath.lastTypewriter == TypewriterAtEnd &&
+                                                 Aftermath.step == AftermathBoxText; }, true, keep);
+    // No room anywhere: the seal breaks.
+    Restore(wild);
+    for (int i = 1; i < 6; ++i) GivePartyDoll(i, uint16_t(1 + i % 2), 6);
+    {
+        PuppetRecord filler{};
+        MakePuppet(0, &filler, 2, 5);
+        StoredPuppet stored{};
+        EncodePuppetRecord(&stored, &filler);
+        for (uint32_t box = 0; GetBoxPuppet(box, 0); ++box)
+            for (uint32_t slot = 0; GetBoxPuppet(box, slot); ++slot) *GetBoxPuppet(box, slot) = stored;
+    }
+    ToAftermath(BattleWild);
+    Sealed();
+    reach("the broken seal's first frame", at(AftermathSealText), false, keep);
+    reach("the broken seal waiting", [] { return Aftermath.lastTypewriter == TypewriterWaitingButton; }, false, keep);
+    reach("the broken seal at its end", [] { return Aftermath.lastTypewriter == TypewriterAtEnd; }, true, keep);
+    ASSERT_FALSE(HasFatalFailure());
+
+    int failures = 0;
+    for (const Start& start : starts)
+        for (unsigned subset = 0; subset < (1u << std::size(kButtons)); ++subset)
+            for (int count : {1, 17}) {
+                if (subset == 0 && count == 17) continue;
+                Restore(start.world);
+                for (int visit = 0; visit < 2 && failures < 5; ++visit) {
+                    start.enter();
+                    const Saved before = Save();
+                    SetButtons(subset, count);
+                    SeedRandom(4321);
+                    BattleAftermath();
+                    const AftermathStateRecord code = Aftermath;
+                    const Outside codeOutside = TakeOutside();
+                    const Saved after = Save();
+                    Restore(before);
+                    Model model;
+                    model.r = before.record;
+                    SeedRandom(4321);
+                    model.Frame();
+                    const Outside modelOutside = TakeOutside();
+                    SetButtons(0, 0);
+                    std::string d = RecordDifference(model.r, code);
+                    if (d.empty()) d = OutsideDifference(modelOutside, codeOutside);
+                    if (!d.empty()) {
+                        ADD_FAILURE() << start.name << ", buttons " << subset << " held " << count << ", visit "
+                                      << visit << ": " << d;
+                        ++failures;
+                    }
+                    Restore(after);  // the next visit goes on from what the code left
+                }
+            }
+    SetButtons(0, 0);
 }
 
 }  // namespace

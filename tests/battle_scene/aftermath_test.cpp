@@ -282,9 +282,9 @@ TEST_F(AftermathTest, ADollSealedWithAnItemJoinsThePartyAfterTheNicknameQuestion
     EXPECT_EQ(Decode(*GetPartySlot(2)).species, 3);
 }
 
-// Keys held together at the nickname question each do their part: up and
-// down end on "No" with a cursor sound each; confirm and cancel together
-// take no nickname, with both sounds.
+// Keys held together at the nickname question each do their part until one
+// answers: up and down end on "No" with a cursor sound each; confirm on "Yes"
+// answers, so a cancel with it neither sounds nor takes the nickname back.
 TEST_F(AftermathTest, KeysPressedTogetherAtTheNicknameQuestionEachTakeEffect) {
     SealAndWin();
     ASSERT_FALSE(HasFatalFailure());
@@ -304,8 +304,8 @@ TEST_F(AftermathTest, KeysPressedTogetherAtTheNicknameQuestionEachTakeEffect) {
     Frames(1);
     Press(ButtonUp);
     ASSERT_EQ(Aftermath.nicknameCursor, 0);
-    EXPECT_EQ(together(ButtonConfirm, ButtonCancel), (std::vector<int>{3, 4}));
-    EXPECT_EQ(Aftermath.step, AftermathPlaceCaught);
+    EXPECT_EQ(together(ButtonConfirm, ButtonCancel), (std::vector<int>{3}));
+    EXPECT_EQ(Aftermath.step, AftermathFadeToNickname);
     EXPECT_EQ(CurrentScene, BattleScene);
 }
 

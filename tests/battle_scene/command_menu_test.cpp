@@ -2,13 +2,18 @@
 // visits to the party menu, and the turn it plans.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_phase.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "battle_scene/battle_message.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"
 #include "battle_net/command_exchange.h"
@@ -17,10 +22,13 @@
 #include "battle/skill_usability.h"
 #include "data/ability_ids.h"
 #include "data/battle_command_ids.h"
+#include "data/doll_operator.h"
 #include "data/skill_ids.h"
 #include "support/battle_scene_fixture.h"
 #include "support/table_edits.h"
+#include "framework/input_counters.h"
 #include "framework/scenes.h"
+#include "framework/sound.h"
 #include "framework/typewriter.h"
 #include "platform/input.h"
 
@@ -85,19 +93,23 @@ TEST_F(CommandMenu, EveryArrowInTheGridSoundsEvenWhenTheCursorCannotMove) {
     }
 }
 
-// A side arrow and an up or down arrow in one frame both move the cursor,
-// the side first, each with its sound; a target without a skill keeps it.
-TEST_F(CommandMenu, ASideAndAnUpOrDownArrowInOneFrameBothMoveTheCursor) {
+// Every arrow of a frame moves the cursor from where the one before left it,
+// in the order right, left, up, down, each with its sound; a target without a
+// skill keeps it. Right and left together go across and back.
+TEST_F(CommandMenu, ArrowsPressedInOneFrameEachMoveTheCursorInTurn) {
     struct Case {
         const char* what;
-        Button side, upOrDown;
+        std::vector<Button> keys;
         int32_t from, to;
         bool slot1Empty;
     };
     const Case cases[] = {
-        {"right and down from slot 0", ButtonRight, ButtonDown, 0, 3, false},
-        {"left and up from slot 3", ButtonLeft, ButtonUp, 3, 0, false},
-        {"right and down with slot 1 empty", ButtonRight, ButtonDown, 0, 2, true},
+        {"right and down from slot 0", {ButtonRight, ButtonDown}, 0, 3, false},
+        {"left and up from slot 3", {ButtonLeft, ButtonUp}, 3, 0, false},
+        {"right and down with slot 1 empty", {ButtonRight, ButtonDown}, 0, 2, true},
+        {"right and left from slot 0", {ButtonRight, ButtonLeft}, 0, 0, false},
+        {"up and down from slot 1", {ButtonUp, ButtonDown}, 1, 1, false},
+        {"right, left and down from slot 2", {ButtonRight, ButtonLeft, ButtonDown}, 2, 0, false},
     };
     const uint16_t skills[4] = {Own().skills[0], Own().skills[1], Own().skills[2], 1};
     Press(ButtonConfirm);
@@ -107,12 +119,11 @@ TEST_F(CommandMenu, ASideAndAnUpOrDownArrowInOneFrameBothMoveTheCursor) {
         std::memcpy(Own().skills, skills, sizeof skills);
         if (c.slot1Empty) Own().skills[1] = 0;
         GetCommandPacket(0).argument = c.from;
-        SetScriptedKey(LiveKeyConfig.keyCodes[c.side], true);
-        SetScriptedKey(LiveKeyConfig.keyCodes[c.upOrDown], true);
+        for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
         Frames(1);
-        SetScriptedKey(LiveKeyConfig.keyCodes[c.side], false);
-        SetScriptedKey(LiveKeyConfig.keyCodes[c.upOrDown], false);
+        for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
         EXPECT_EQ(GetCommandPacket(0).argument, c.to);
+        // At most two requests of one effect are taken in a frame.
         EXPECT_EQ(Effects(), (std::vector<int>{2, 2}));
         Frames(1);
     }
@@ -323,6 +334,15 @@ TEST_F(CommandMenu, SurrenderingInANetworkBattleAsksFirst) {
     EXPECT_EQ(CommandMenuState.step, 1);
     Press(ButtonConfirm);
     FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 40);
+    // Right and left together flip the answer twice: still "no".
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], true);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonLeft], true);
+    Frames(1);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], false);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonLeft], false);
+    EXPECT_EQ(Effects(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(CommandMenuState.surrenderCursor, 0);
+    Frames(1);
     Press(ButtonRight);
     Press(ButtonConfirm);
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 1);
@@ -461,4 +481,441 @@ TEST_F(CommandMenu, EveryRefusalCodeHasItsStepAndText) {
     }
 }
 
+// --- The menu's input steps beside a model of their rules ------------------------------------
+
+namespace command_menu_model {
+
+uint64_t Hash(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// Everything the menu's steps write, whole: its own record, both packets,
+// both sides with their battlers, the battle state, the scene's record, the
+// phase queue, the message window, the scene and the frame's sounds.
+struct World {
+    CommandMenuStateRecord menu;
+    CommandPacket packets[2];
+    BattleSide sides[2];
+    BattleState state;
+    BattleSceneStateRecord scene;
+    uint8_t queue[17];
+    uint64_t window;
+    int currentScene;
+    std::vector<int> sounds;
+};
+
+World Take() {
+    World w;
+    std::memcpy(&w.menu, &CommandMenuState, sizeof w.menu);
+    for (int s = 0; s < 2; ++s) {
+        std::memcpy(&w.packets[s], &GetCommandPacket(s), sizeof(CommandPacket));
+        std::memcpy(&w.sides[s], &GetBattleSide(s), sizeof(BattleSide));
+    }
+    std::memcpy(&w.state, &GetBattleState(), sizeof w.state);
+    std::memcpy(&w.scene, &BattleSceneState, sizeof w.scene);
+    std::memcpy(w.queue, GetBattlePhaseQueue(), sizeof w.queue);
+    const MessageWindowRecord& m = MessageWindow;
+    w.window = Hash(&m.state, 1, Hash(&m.readPos, 4, Hash(&m.line, 4, Hash(&m.column, 4, Hash(&m.paceCounter, 4)))));
+    if (m.text) w.window = Hash(m.text, size_t(m.bufferSize), w.window);
+    w.currentScene = int(CurrentScene);
+    w.sounds.assign(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+    return w;
+}
+
+// Puts a taken world back (the message window's text as it was) and starts
+// the frame's sounds afresh.
+void Put(const World& w, const std::vector<char>& text, const MessageWindowRecord& window) {
+    std::memcpy(&CommandMenuState, &w.menu, sizeof w.menu);
+    for (int s = 0; s < 2; ++s) {
+        std::memcpy(&GetCommandPacket(s), &w.packets[s], sizeof(CommandPacket));
+        std::memcpy(&GetBattleSide(s), &w.sides[s], sizeof(BattleSide));
+    }
+    std::memcpy(&GetBattleState(), &w.state, sizeof w.state);
+    std::memcpy(&BattleSceneState, &w.scene, sizeof w.scene);
+    std::memcpy(GetBattlePhaseQueue(), w.queue, sizeof w.queue);
+    char* buffer = MessageWindow.text;
+    MessageWindow = window;
+    MessageWindow.text = buffer;
+    std::copy(text.begin(), text.end(), MessageWindow.text);
+    CurrentScene = SceneId(w.currentScene);
+    SoundRequestQueue.length = 0;
+    std::memset(SoundRequestQueue.perIdCount, 0, sizeof SoundRequestQueue.perIdCount);
+}
+
+std::string Difference(const World& code, const World& model) {
+#define SAME(f) \
+    if (std::memcmp(&code.f, &model.f, sizeof code.f) != 0) return #f;
+    SAME(menu.step) SAME(menu) SAME(packets[0]) SAME(packets[1]) SAME(sides[0].battler) SAME(sides[0]) SAME(sides[1])
+    SAME(state) SAME(scene) SAME(queue)
+#undef SAME
+    if (code.window != model.window) return "message window";
+    if (code.currentScene != model.currentScene) return "scene";
+    if (code.sounds != model.sounds) return "sounds";
+    return "";
+}
+
+// The menu's input steps, rule by rule in the order they are written, each
+// acting on what the rules before it left.
+struct Model {
+    static Battler& Own() { return GetBattler(0); }
+    static CommandPacket& Packet() { return GetCommandPacket(0); }
+    static uint16_t Foe() { return GetBattler(1).ability; }
+    static bool Pressed(Button b) { return GetButtonCount(b) == 1; }
+    static bool Lapsed() { return BattleSceneState.networkFlag && NetworkTimeLeft() <= 0; }
+    static void Finish() {
+        BattleSceneState.messageWindowShown = 1;
+        ClearMessageWindow();
+        CommandMenuState.step = CommandStepDecided;
+    }
+    static void UnlockIfRefused() {
+        Battler& b = Own();
+        if (b.lockSlot >= 0 && b.lockSlot < 4 && CheckSkillUsable(b, b.lockSlot, 0, Foe()) != SkillUsable) {
+            b.lockSlot = -1;
+            b.lockTurns = 0;
+        }
+    }
+    // The lapsed time's own choice: a fight with the first usable skill.
+    static void Automatic() {
+        Battler& b = Own();
+        PlaySoundEffect(3);
+        Packet().menuCommand = BattleCommandFight;
+        Packet().argument = -1;
+        if (CountUsableSkills(b, 0, Foe()) > 0) {
+            UnlockIfRefused();
+            CommandMenuState.rememberedSlot = GetBattleSide(0).activeIndex;
+            for (int slot = 0; slot < 4; ++slot)
+                if (CheckSkillUsable(b, slot, 0, Foe()) == SkillUsable) {
+                    Packet().argument = slot;
+                    b.chosenSkill = b.skills[slot];
+                    CommandMenuState.rememberedCursor = slot;
+                    break;
+                }
+        } else {
+            b.chosenSkill = 27;
+            Packet().skillId = 27;
+        }
+        Finish();
+    }
+    void Top() {
+        CommandMenuStateRecord& m = CommandMenuState;
+        CommandPacket& p = Packet();
+        Battler& b = Own();
+        if (Pressed(ButtonRight)) p.menuCommand = (p.menuCommand + 1) % 4, PlaySoundEffect(2);
+        if (Pressed(ButtonLeft)) p.menuCommand = (p.menuCommand + 3) % 4, PlaySoundEffect(2);
+        if (!Pressed(ButtonConfirm)) {
+            if (Lapsed()) Automatic();
+            return;
+        }
+        const uint8_t active = GetBattleSide(0).activeIndex;
+        switch (p.menuCommand) {
+        case 0:
+            PlaySoundEffect(3);
+            if (CountUsableSkills(b, 0, Foe()) == 0) {
+                b.chosenSkill = 27;
+                p.skillId = 27;
+                p.argument = -1;
+                BattleSceneState.messageWindowShown = 1;
+                ClearMessageWindow();
+                m.step = CommandStepDecided;
+                return;
+            }
+            m.step = CommandStepSkillGrid;
+            ClearMessageWindow();
+            if (active == m.rememberedSlot) p.argument = m.rememberedCursor;
+            m.rememberedCursor = p.argument;
+            m.rememberedSlot = active;
+            if (p.argument == -1) p.argument = 0;
+            return;
+        case 1:
+            PlaySoundEffect(3);
+            StartFade(0);
+            GetBattlePhaseQueue()[1] = 6;
+            m.step = CommandStepOpenParty;
+            return;
+        case 2:
+            if (BattleSceneState.networkFlag ||
+                (GetBattleState().battleType == BattleOperator && DollOperator.noItems)) {
+                PlaySoundEffect(5);
+                return;
+            }
+            PlaySoundEffect(3);
+            StartFade(0);
+            GetBattlePhaseQueue()[1] = 6;
+            m.step = CommandStepOpenBag;
+            return;
+        default:
+            m.surrenderCursor = 0;
+            m.messageFrames = 0;
+            PlaySoundEffect(3);
+            m.step = CommandStepRun;
+            ClearMessageWindow();
+            return;
+        }
+    }
+    void Grid() {
+        CommandMenuStateRecord& m = CommandMenuState;
+        CommandPacket& p = Packet();
+        Battler& b = Own();
+        if (p.argument == -1) p.argument = 0;
+        auto move = [&](int flip) {
+            const int target = p.argument ^ flip;
+            if (b.skills[target] != 0) p.argument = target;
+            PlaySoundEffect(2);
+        };
+        if (Pressed(ButtonRight)) move(1);
+        if (Pressed(ButtonLeft)) move(1);
+        if (Pressed(ButtonUp)) move(2);
+        if (Pressed(ButtonDown)) move(2);
+        if (Pressed(ButtonCancel)) {
+            PlaySoundEffect(4);
+            m.step = CommandStepTop;
+            p.menuCommand = 0;
+        }
+        if (Pressed(ButtonConfirm)) {
+            PlaySoundEffect(3);
+            UnlockIfRefused();
+            ClearMessageWindow();
+            BattleSceneState.messageWindowShown = 1;
+            const int code = CheckSkillUsable(b, p.argument, 0, Foe());
+            if (code == 0) {
+                b.chosenSkill = b.skills[p.argument];
+                m.rememberedCursor = p.argument;
+                m.step = CommandStepDecided;
+                return;  // decided: the time limit has nothing left to do
+            }
+            static const std::pair<int, CommandMenuStep> steps[] = {
+                {3, CommandStepRefusedNoSP},        {6, CommandStepRefusedForcedByItem},
+                {7, CommandStepRefusedStatusByItem}, {10, CommandStepRefusedLocked},
+                {11, CommandStepRefusedTaunted},     {12, CommandStepRefusedCursed},
+                {13, CommandStepRefusedClaimed},     {14, CommandStepRefusedByAbility}};
+            m.step = CommandStepRefused;
+            for (const auto& [c, step] : steps)
+                if (c == code) m.step = step;
+            m.messageFrames = 0;
+        }
+        if (Lapsed()) Automatic();
+    }
+    void Surrender() {
+        CommandMenuStateRecord& m = CommandMenuState;
+        if (m.step == CommandStepSurrenderPause) {
+            if (++m.messageFrames > 30) m.step = CommandStepSurrenderQuestion;
+            return;
+        }
+        if (Pressed(ButtonRight)) m.surrenderCursor ^= 1, PlaySoundEffect(2);
+        if (Pressed(ButtonLeft)) m.surrenderCursor ^= 1, PlaySoundEffect(2);
+        if (Pressed(ButtonCancel) || (Pressed(ButtonConfirm) && m.surrenderCursor == 0)) {
+            PlaySoundEffect(4);
+            m.step = CommandStepTop;
+        }
+        if (Pressed(ButtonConfirm) && m.surrenderCursor == 1) {
+            Packet().leaveFlag = 1;
+            Finish();
+            PlaySoundEffect(3);
+            return;  // decided
+        }
+        if (Lapsed()) m.step = CommandStepTop;
+    }
+    void Frame() {
+        CommandMenuStateRecord& m = CommandMenuState;
+        Battler& b = Own();
+        switch (m.step) {
+        case CommandStepStart:
+            if (BattleSceneState.networkFlag) StartNetworkTimer(kCommandTimeLimitMs);
+            BattleSceneState.messageWindowShown = 0;
+            if (CommandIsForced(b)) {
+                Packet().menuCommand = 0;
+                Packet().argument = b.commandArg;
+                b.chosenSkill = b.lastChosenSkill;
+                BattleSceneState.messageWindowShown = 1;
+                m.step = CommandStepDecided;
+                return;
+            }
+            if (GetBattleState().battleType == BattleReplay) {
+                BattleSceneState.messageWindowShown = 1;
+                m.step = CommandStepDecided;
+                return;
+            }
+            b.commandArg = -1;
+            b.chosenSkill = 0;
+            m.step = CommandStepTop;
+            Top();  // in the same frame
+            return;
+        case CommandStepTop: Top(); return;
+        case CommandStepSkillGrid: Grid(); return;
+        case CommandStepSurrenderPause:
+        case CommandStepSurrenderQuestion: Surrender(); return;
+        case CommandStepPartyChosen:
+            Packet().switchSlot = PartyMenuResult;
+            if (PartyMenuResult == 255) {
+                m.step = CommandStepTop;
+                return;
+            }
+            BattleSceneState.messageWindowShown = 1;
+            b.command = LeaveSwitch;
+            m.step = CommandStepDecided;
+            return;
+        case CommandStepBagChosen:
+            Packet().itemId = ItemMenuUsedItem;
+            if (ItemMenuUsedItem == 0) {
+                m.step = CommandStepTop;
+                return;
+            }
+            BattleSceneState.messageWindowShown = 1;
+            m.step = CommandStepDecided;
+            return;
+        default: return;
+        }
+    }
+};
+
+// A start of the menu: `world` sets the battle once, `enter` the step and its
+// cursors at each of the two visits.
+struct Start {
+    std::string name;
+    std::function<void()> world;
+    std::function<void()> enter;
+};
+
+constexpr Button kButtons[] = {ButtonRight, ButtonLeft, ButtonUp, ButtonDown, ButtonConfirm, ButtonCancel};
+
+void SetButtons(unsigned subset, int count) {
+    for (int i = 0; i < kButtonCount; ++i) InputState.keyCounters[LiveKeyConfig.keyCodes[i]] = 0;
+    for (size_t i = 0; i < std::size(kButtons); ++i)
+        if (subset >> i & 1u) InputState.keyCounters[LiveKeyConfig.keyCodes[kButtons[i]]] = count;
+}
+
+std::vector<Start> Starts() {
+    std::vector<Start> out;
+    auto network = [](bool lapsed) {
+        return [lapsed] {
+            BattleSceneState.networkFlag = 1;
+            StartNetworkTimer(lapsed ? 0 : 90000);
+        };
+    };
+    auto noSkills = [] {
+        for (int i = 0; i < 4; ++i) GetBattler(0).skillSP[i] = 0;
+    };
+    auto fourSkills = [] { GetBattler(0).skills[3] = 1; };
+    const std::pair<const char*, std::function<void()>> battles[] = {
+        {"wild", [] {}},
+        {"network", network(false)},
+        {"network, time lapsed", network(true)},
+        {"operator without items", [] {
+             GetBattleState().battleType = BattleOperator;
+             DollOperator.noItems = 1;
+         }},
+        {"no usable skill, time lapsed", [=] { noSkills(), network(true)(); }},
+    };
+    for (const auto& [battle, world] : battles)
+        for (int cursor = 0; cursor < 4; ++cursor)
+            out.push_back({std::string("top menu on ") + std::to_string(cursor) + ", " + battle, world, [cursor] {
+                               CommandMenuState.step = CommandStepTop;
+                               GetCommandPacket(0).menuCommand = cursor;
+                           }});
+    out.push_back({"turn start", [] {}, [] { CommandMenuState.step = CommandStepStart; }});
+    out.push_back({"turn start, network", network(true), [] { CommandMenuState.step = CommandStepStart; }});
+    out.push_back({"turn start, forced", [] { GetBattler(0).rechargeTurns = 1; },
+                   [] { CommandMenuState.step = CommandStepStart; }});
+    out.push_back({"turn start, replay", [] { GetBattleState().battleType = BattleReplay; },
+                   [] { CommandMenuState.step = CommandStepStart; }});
+    const std::pair<const char*, std::function<void()>> grids[] = {
+        {"four skills", fourSkills},
+        {"one skill", [] { GetBattler(0).skills[1] = GetBattler(0).skills[2] = 0; }},
+        {"slot 1 empty", [=] { fourSkills(), GetBattler(0).skills[1] = 0; }},
+        {"slot 0 without SP", [=] { fourSkills(), GetBattler(0).skillSP[0] = 0; }},
+        {"locked to slot 2, no SP there", [=] {
+             fourSkills();
+             GetBattler(0).lockSlot = 2, GetBattler(0).lockTurns = 3, GetBattler(0).skillSP[2] = 0;
+         }},
+        {"four skills, time lapsed", [=] { fourSkills(), network(true)(); }},
+        {"slot 0 without SP, time lapsed", [=] { fourSkills(), GetBattler(0).skillSP[0] = 0, network(true)(); }},
+    };
+    for (const auto& [grid, world] : grids)
+        for (int argument : {-1, 0, 1, 2, 3}) {
+            if (std::string(grid) == "one skill" && argument > 0) continue;
+            out.push_back({std::string("grid on ") + std::to_string(argument) + ", " + grid, world, [argument] {
+                               CommandMenuState.step = CommandStepSkillGrid;
+                               GetCommandPacket(0).argument = argument;
+                           }});
+        }
+    for (bool lapsed : {false, true}) {
+        for (int cursor : {0, 1})
+            out.push_back({std::string("surrender question on ") + std::to_string(cursor) + (lapsed ? ", lapsed" : ""),
+                           network(lapsed), [cursor] {
+                               CommandMenuState.step = CommandStepSurrenderQuestion;
+                               CommandMenuState.surrenderCursor = cursor;
+                           }});
+        out.push_back({std::string("surrender pause") + (lapsed ? ", lapsed" : ""), network(lapsed), [] {
+                           CommandMenuState.step = CommandStepSurrenderPause;
+                           CommandMenuState.messageFrames = 30;
+                       }});
+    }
+    for (uint8_t answer : {uint8_t(255), uint8_t(1)})
+        out.push_back({"back from the party menu with " + std::to_string(answer), [] {},
+                       [answer] {
+                           CommandMenuState.step = CommandStepPartyChosen;
+                           PartyMenuResult = answer;
+                       }});
+    for (uint16_t item : {uint16_t(0), uint16_t(5)})
+        out.push_back({"back from the bag with " + std::to_string(item), [] {},
+                       [item] {
+                           CommandMenuState.step = CommandStepBagChosen;
+                           ItemMenuUsedItem = item;
+                       }});
+    return out;
+}
+
+}  // namespace command_menu_model
+
+// Every input step of the menu (the turn start that opens it, the top menu,
+// the skill grid, the surrender pause and question, the answers of the party
+// menu and the bag) in each of its states, under every set of the arrows,
+// confirm and cancel pressed in one frame (and held for a repeat), beside
+// the model of its rules: the whole world the step writes must match, over
+// two visits in a row, the second on what the first left.
+TEST_F(CommandMenu, EveryInputStepMatchesItsRulesUnderEveryButtonSet) {
+    using namespace command_menu_model;
+    const MessageWindowRecord window = MessageWindow;
+    const std::vector<char> text(MessageWindow.text, MessageWindow.text + MessageWindow.bufferSize);
+    SoundRequestQueue.length = 0;
+    std::memset(SoundRequestQueue.perIdCount, 0, sizeof SoundRequestQueue.perIdCount);
+    const World battle = Take();
+    const DollOperatorRecord savedOperator = DollOperator;
+    int failures = 0;
+    for (const Start& start : Starts()) {
+        for (unsigned subset = 0; subset < (1u << std::size(kButtons)); ++subset)
+            for (int count : {1, 17}) {
+                if (subset == 0 && count == 17) continue;
+                Put(battle, text, window);
+                DollOperator = savedOperator;
+                StartNetworkTimer(90000);
+                start.world();
+                for (int visit = 0; visit < 2 && failures < 5; ++visit) {
+                    start.enter();
+                    const World before = Take();
+                    SetButtons(subset, count);
+                    BattleCommandMenu();
+                    const World code = Take();
+                    Put(before, text, window);
+                    Model{}.Frame();
+                    const World model = Take();
+                    SetButtons(0, 0);
+                    if (std::string d = Difference(code, model); !d.empty()) {
+                        ADD_FAILURE() << start.name << ", buttons " << subset << " held " << count << ", visit "
+                                      << visit << ": " << d;
+                        ++failures;
+                    }
+                    Put(code, text, window);  // the next visit goes on from what the code left
+                }
+            }
+    }
+    Put(battle, text, window);
+    DollOperator = savedOperator;
+    BattleSceneState.networkFlag = 0;
+    StartNetworkTimer(90000);
+}
+
 }  // namespace
+

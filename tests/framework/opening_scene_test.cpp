@@ -2,10 +2,16 @@
 // at the music volume, and the title then fades in from white.
 #include "scene_fixture.h"
 
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "framework/opening_scene.h"
 #include "framework/title_scene.h"
 #include "platform/movie.h"
 #include "platform/system.h"
+#include "menus/draw_compare.h"
 
 namespace {
 
@@ -110,6 +116,118 @@ TEST_F(Opening, AMissingMovieShowsWhiteAndGoesOnToTheTitle) {
     EXPECT_EQ(OpeningState.step, 2);
     Frame();
     EXPECT_EQ(CurrentScene, TitleScene);
+}
+
+namespace opening_model {
+
+// What a frame writes: the opening's and the title's records, the scene and
+// the frame's whole drawing.
+struct World {
+    OpeningStateRecord opening;
+    TitleStateRecord title;
+    int scene;
+    std::vector<DrawCommand> drawn;
+};
+
+World Take(std::vector<DrawCommand> drawn) {
+    World w;
+    std::memcpy(&w.opening, &OpeningState, sizeof w.opening);
+    std::memcpy(&w.title, &TitleState, sizeof w.title);
+    w.scene = CurrentScene;
+    w.drawn = std::move(drawn);
+    return w;
+}
+
+// Playing: the movie's end hands over, else a skip button starts the fade;
+// fading: 12 more white per frame up to the hand-over.
+struct Model {
+    void Frame() {
+        OpeningStateRecord& o = OpeningState;
+        auto pressed = [](Button b) { return GetButtonCount(b) == 1; };
+        if (o.step == OpeningPlaying) {
+            if (GetMovieStateToImage(o.movie) != 1 || TellMovieToFrame(o.movie) > o.frameCount)
+                o.step = OpeningHandingOver;
+            else if (pressed(ButtonConfirm) || pressed(ButtonCancel) ||
+                     pressed(ButtonSpace))
+                o.step = OpeningFadingOut;
+        } else if (o.step == OpeningFadingOut) {
+            o.fadeLevel += 12;
+            if (o.fadeLevel > 255) o.fadeLevel = 255, o.step = OpeningHandingOver;
+        }
+    }
+};
+
+constexpr Button kButtons[] = {ButtonConfirm, ButtonCancel, ButtonSpace};
+
+void SetButtons(unsigned subset, int count) {
+    for (int i = 0; i < kButtonCount; ++i) InputState.keyCounters[LiveKeyConfig.keyCodes[i]] = 0;
+    for (size_t i = 0; i < std::size(kButtons); ++i)
+        if (subset >> i & 1u) InputState.keyCounters[LiveKeyConfig.keyCodes[kButtons[i]]] = count;
+}
+
+}  // namespace opening_model
+
+// The playing movie (going on, at its last frame, past it) and the fade to
+// white (at its start and at its last step) under every set of Z, X and
+// Space pressed in one frame (and held), beside the model: the records, the
+// scene and the frame's whole drawing must match, over two visits in a row,
+// the second on what the first left.
+TEST_F(Opening, EveryFrameMatchesItsRulesUnderEveryButtonSet) {
+    using namespace opening_model;
+    Frame();
+    ASSERT_EQ(OpeningState.step, OpeningPlaying);
+    const OpeningStateRecord playing = OpeningState;
+    struct Start {
+        const char* name;
+        OpeningStep step;
+        int32_t fadeLevel, frameCount;
+    };
+    const Start starts[] = {
+        {"playing", OpeningPlaying, 0, playing.frameCount},
+        {"playing, past its last frame", OpeningPlaying, 0, -1},
+        {"fading from the start", OpeningFadingOut, 0, playing.frameCount},
+        {"fading, the last step", OpeningFadingOut, 250, playing.frameCount},
+    };
+    int failures = 0;
+    for (const Start& start : starts)
+        for (unsigned subset = 0; subset < (1u << std::size(kButtons)); ++subset)
+            for (int count : {1, 17}) {
+                if (subset == 0 && count != 1) continue;
+                OpeningState = playing;
+                TitleState = {};
+                for (int visit = 0; visit < 2 && failures < 5; ++visit) {
+                    OpeningState.step = start.step;
+                    OpeningState.fadeLevel = start.fadeLevel;
+                    OpeningState.frameCount = start.frameCount;
+                    CurrentScene = OpeningScene;
+                    const OpeningStateRecord before = OpeningState;
+                    const TitleStateRecord title = TitleState;
+                    SetButtons(subset, count);
+                    ResetDrawTrace();
+                    OpeningSceneUpdate();
+                    const World code = Take(GetDrawTrace());
+                    OpeningState = before;
+                    TitleState = title;
+                    CurrentScene = OpeningScene;
+                    Model{}.Frame();
+                    const World model = Take(ModelDrawList(DrawOpening));
+                    SetButtons(0, 0);
+                    std::string d;
+                    if (std::memcmp(&code.opening, &model.opening, sizeof code.opening) != 0) d = "opening record";
+                    else if (std::memcmp(&code.title, &model.title, sizeof code.title) != 0) d = "title record";
+                    else if (code.scene != model.scene) d = "scene";
+                    else if (std::string draw = DrawListDifference(code.drawn, model.drawn); !draw.empty())
+                        d = "drawing: " + draw;
+                    if (!d.empty()) {
+                        ADD_FAILURE() << start.name << ", buttons " << subset << " held " << count << ", visit "
+                                      << visit << ": " << d;
+                        ++failures;
+                    }
+                    OpeningState = code.opening;  // the next visit goes on from what the code left
+                    TitleState = code.title;
+                }
+            }
+    OpeningState = playing;
 }
 
 }  // namespace

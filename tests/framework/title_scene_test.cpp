@@ -5,18 +5,24 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "data/new_game.h"
 #include "data/progress.h"
 #include "data/save_file.h"
 #include "framework/constants.h"
+#include "framework/sound.h"
 #include "framework/title_scene.h"
+#include "menus/draw_compare.h"
 #include "platform/random.h"
 #include "platform/sdl_events.h"
 #include "platform/sound.h"
@@ -229,6 +235,25 @@ TEST_F(Title, IdleAfterTheTitleMusicGoesBackToTheOpeningKeepingTheImages) {
     EXPECT_TRUE(IsImageValid(sky));
 }
 
+// A choice made on the frame the idle time runs out stands: Z on New game
+// goes to the field, not back to the opening; Options and Quit likewise.
+TEST_F(Title, AChoiceOnTheFrameTheIdleTimeEndsStands) {
+    ToMenu();
+    const TitleStateRecord menu = TitleState;
+    const std::pair<int, SceneId> choices[] = {{0, FieldScene}, {2, OptionsScene}, {3, QuitScene}};
+    for (const auto& [cursor, scene] : choices) {
+        TitleState = menu;
+        TitleState.cursor = cursor;
+        TitleState.idleCounter = 601;  // this frame ends the idle time
+        MusicState.requestedBgm = 0;   // the title music has played out
+        MusicState.currentBgm = 0;
+        PressButton(ButtonConfirm);
+        EXPECT_EQ(TitleState.step, TitleFadingOut) << cursor;
+        EXPECT_EQ(int(TitleState.nextScene), int(scene)) << cursor;
+        EXPECT_EQ(TitleState.keepImages, 0) << cursor;
+    }
+}
+
 // Drawn by the real renderer.
 class TitleDrawn : public Title {
 protected:
@@ -431,6 +456,211 @@ TEST_F(TitleWithoutDevice, TheOpeningComesBackTenSecondsAfterTheTitleMusicEndsAn
     Tap(KeySpace);
     EXPECT_EQ(TitleState.cursor, 0);
     EXPECT_EQ(TitleState.nextScene, FieldScene);
+}
+
+namespace title_model {
+
+uint64_t Hash(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// What a menu frame writes: the title's record, the progress record the
+// choices start or load, the remembered box slot, the music request, the
+// options screen's record, the scene, the frame's sounds and drawing.
+struct World {
+    TitleStateRecord title;
+    uint64_t progress;
+    uint8_t freeBoxSlot;
+    uint8_t requestedBgm, loopMusic;
+    int32_t playFromTop;
+    OptionsStateRecord options;
+    int scene;
+    std::vector<int> sounds;
+    std::vector<DrawCommand> drawn;
+};
+
+World Take(std::vector<DrawCommand> drawn) {
+    World w;
+    std::memcpy(&w.title, &TitleState, sizeof w.title);
+    w.progress = Hash(&Progress, sizeof Progress);
+    w.freeBoxSlot = FreeBoxSlot;
+    w.requestedBgm = MusicState.requestedBgm;
+    w.loopMusic = MusicState.loopMusic;
+    w.playFromTop = MusicState.playFromTop;
+    std::memcpy(&w.options, &OptionsState, sizeof w.options);
+    w.scene = CurrentScene;
+    w.sounds.assign(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+    w.drawn = std::move(drawn);
+    return w;
+}
+
+std::string Difference(const World& code, const World& model) {
+#define SAME(f) \
+    if (std::memcmp(&code.f, &model.f, sizeof code.f) != 0) return #f;
+    SAME(title.step) SAME(title.nextScene) SAME(title.cursor) SAME(title.idleCounter) SAME(title) SAME(progress)
+    SAME(freeBoxSlot) SAME(requestedBgm) SAME(loopMusic) SAME(playFromTop) SAME(options) SAME(scene)
+#undef SAME
+    if (code.sounds != model.sounds) return "sounds";
+    if (std::string d = DrawListDifference(code.drawn, model.drawn); !d.empty()) return "drawing: " + d;
+    return "";
+}
+
+// The menu's rules in their order: a move, else a choice; then the logo's
+// flash and the frame count; then, unless the frame chose, the idle time.
+struct Model {
+    static bool Repeat(Button b) {
+        const int v = GetButtonCount(b);
+        return v > 0 && v % 16 == 1;
+    }
+    static void Ending(TitleStateRecord& t) {
+        PlaySoundEffect(1);
+        RequestMusic(0, 1);
+        t.step = TitleFadingOut;
+    }
+    void Menu() {
+        TitleStateRecord& t = TitleState;
+        t.whiteOut = 0;
+        if (Repeat(ButtonDown)) {
+            t.cursor = (t.cursor + 1) % 4;
+            t.highlight = 0;
+        } else if (Repeat(ButtonUp)) {
+            t.cursor = (t.cursor + 3) % 4;
+            t.highlight = 0;
+        } else if (GetButtonCount(ButtonConfirm) == 1 || GetButtonCount(ButtonSpace) == 1) {
+            if (t.cursor == 0) {
+                t.nextScene = FieldScene;
+                StartNewGameWithCarryOver();
+                Ending(t);
+            } else if (t.cursor == 1) {
+                if (!t.savePresent) {
+                    PlaySoundEffect(5);
+                } else {
+                    t.nextScene = FieldScene;
+                    FreeBoxSlot = 0;
+                    if (LoadSaveFile() != 0) ResetNewGame(Progress);
+                    Ending(t);
+                }
+            } else if (t.cursor == 2) {
+                OpenOptions(TitleScene);
+                t.nextScene = OptionsScene;
+                PlaySoundEffect(3);
+                t.step = TitleFadingOut;
+            } else {
+                t.nextScene = QuitScene;
+                PlaySoundEffect(4);
+                t.step = TitleFadingOut;
+            }
+        }
+        t.flashLevel = std::max(0, t.flashLevel - 24);
+        t.frameCounter = (t.frameCounter + 1) % 207360;
+        if (t.step != TitleInMenu) return;  // chosen: the idle time ends nothing
+        if (GetBgmPlayState(7) != 0) {
+            t.idleCounter = 0;
+        } else if (t.idleCounter++ > 600) {
+            t.step = TitleFadingOut;
+            t.nextScene = BootLoadTitleScene;
+            t.keepImages = 1;
+            RequestMusic(0, 1);
+        }
+    }
+};
+
+constexpr Button kButtons[] = {ButtonDown, ButtonUp, ButtonConfirm, ButtonSpace};
+
+void SetButtons(unsigned subset, int count) {
+    for (int i = 0; i < kButtonCount; ++i) InputState.keyCounters[LiveKeyConfig.keyCodes[i]] = 0;
+    for (size_t i = 0; i < std::size(kButtons); ++i)
+        if (subset >> i & 1u) InputState.keyCounters[LiveKeyConfig.keyCodes[kButtons[i]]] = count;
+}
+
+void ClearSounds() {
+    SoundRequestQueue.length = 0;
+    std::memset(SoundRequestQueue.perIdCount, 0, sizeof SoundRequestQueue.perIdCount);
+}
+
+}  // namespace title_model
+
+// The menu frame on every entry, with and without a save, with the title
+// music heard, stopped, and stopped for the frame that ends the idle time,
+// under every set of down, up, Z and Space pressed in one frame (and held to
+// a repeat), beside the model: the title's record, what the choices start
+// and the frame's whole drawing must match, over two visits in a row, the
+// second on what the first left.
+TEST_F(Title, EveryMenuFrameMatchesItsRulesUnderEveryButtonSet) {
+    using namespace title_model;
+    WriteSave();
+    ToMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    const TitleStateRecord menu = TitleState;
+    std::vector<uint8_t> progress(sizeof Progress);
+    std::memcpy(progress.data(), &Progress, sizeof Progress);
+    const MusicStateRecord music = MusicState;
+    int failures = 0;
+    for (int cursor = 0; cursor < 4; ++cursor)
+        for (uint8_t save : {uint8_t(0), uint8_t(1)})
+            for (int idle : {-1, 600, 601})  // -1: the title music is heard
+                for (unsigned subset = 0; subset < (1u << std::size(kButtons)); ++subset)
+                    for (int count : {1, 17}) {
+                        if (subset == 0 && count == 17) continue;
+                        TitleState = menu;
+                        std::memcpy(&Progress, progress.data(), sizeof Progress);
+                        MusicState = music;
+                        for (int visit = 0; visit < 2 && failures < 5; ++visit) {
+                            TitleStateRecord& t = TitleState;
+                            t.step = TitleInMenu;
+                            t.cursor = cursor;
+                            t.savePresent = save;
+                            MusicState.requestedBgm = idle < 0 ? 7 : 0;
+                            MusicState.currentBgm = 0;
+                            t.idleCounter = idle < 0 ? 0 : idle;
+                            ASSERT_EQ(GetBgmPlayState(7) != 0, idle < 0);
+                            const TitleStateRecord before = TitleState;
+                            std::vector<uint8_t> progressBefore(sizeof Progress);
+                            std::memcpy(progressBefore.data(), &Progress, sizeof Progress);
+                            const MusicStateRecord musicBefore = MusicState;
+                            const OptionsStateRecord optionsBefore = OptionsState;
+                            const uint8_t slotBefore = FreeBoxSlot;
+                            auto restore = [&] {
+                                TitleState = before;
+                                std::memcpy(&Progress, progressBefore.data(), sizeof Progress);
+                                MusicState = musicBefore;
+                                OptionsState = optionsBefore;
+                                FreeBoxSlot = slotBefore;
+                                CurrentScene = TitleScene;
+                                ClearSounds();
+                                SeedRandom(99);
+                                ResetDrawTrace();
+                            };
+                            restore();
+                            SetButtons(subset, count);
+                            TitleSceneUpdate();
+                            const World code = Take(GetDrawTrace());
+                            const TitleStateRecord codeTitle = TitleState;
+                            std::vector<uint8_t> codeProgress(sizeof Progress);
+                            std::memcpy(codeProgress.data(), &Progress, sizeof Progress);
+                            const MusicStateRecord codeMusic = MusicState;
+                            restore();
+                            Model{}.Menu();
+                            const World model = Take(ModelDrawList(DrawTitle));
+                            SetButtons(0, 0);
+                            if (std::string d = Difference(code, model); !d.empty()) {
+                                ADD_FAILURE() << "cursor " << cursor << ", save " << int(save) << ", idle " << idle
+                                              << ", buttons " << subset << " held " << count << ", visit " << visit
+                                              << ": " << d;
+                                ++failures;
+                            }
+                            // The next visit goes on from what the code left.
+                            TitleState = codeTitle;
+                            std::memcpy(&Progress, codeProgress.data(), sizeof Progress);
+                            MusicState = codeMusic;
+                        }
+                    }
+    TitleState = menu;
+    std::memcpy(&Progress, progress.data(), sizeof Progress);
+    MusicState = music;
+    ClearSounds();
 }
 
 }  // namespace
