@@ -15,6 +15,7 @@
 #include "battle_scene/network_battle_links.h"
 #include "framework/loader_files.h"
 #include "battle/battle_phase.h"
+#include "battle_scene/battle_scene.h"
 #include "battle/battle_state.h"
 #include "battle_net/battle_records.h"
 #include "battle_net/command_exchange.h"
@@ -1546,5 +1547,105 @@ TEST_F(NetworkMenuTest, EveryPageTakesEachKeyOfAFrameInTurnAsItsModel) {
     restoreBase();
 }
 
+
+namespace replay_skip_model {
+
+struct BattleFrame {
+    std::vector<uint8_t> state, queue, scene, music;
+    int current = 0;
+    std::vector<int> sounds;
+};
+
+BattleFrame Capture() {
+    BattleFrame f;
+    f.state = netmenu_model::Bytes(GetBattleState());
+    const uint8_t* q = GetBattlePhaseQueue();
+    f.queue.assign(q, q + kPhaseQueueSize);
+    f.scene = netmenu_model::Bytes(BattleSceneState);
+    f.music = netmenu_model::Bytes(MusicState);
+    f.current = int(CurrentScene);
+    f.sounds.assign(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+    return f;
+}
+
+void Restore(const BattleFrame& f) {
+    std::memcpy(&GetBattleState(), f.state.data(), f.state.size());
+    std::memcpy(GetBattlePhaseQueue(), f.queue.data(), f.queue.size());
+    std::memcpy(&BattleSceneState, f.scene.data(), f.scene.size());
+    std::memcpy(&MusicState, f.music.data(), f.music.size());
+    CurrentScene = SceneId(f.current);
+    SoundRequestQueue.length = 0;
+    std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+}
+
+void RunFrame(int32_t cancelCount) {
+    std::memset(InputState.keyCounters, 0, sizeof InputState.keyCounters);
+    InputState.keyCounters[LiveKeyConfig.keyCodes[ButtonCancel]] = cancelCount;
+    BattleSceneUpdate();
+    std::memset(InputState.keyCounters, 0, sizeof InputState.keyCounters);
+}
+
+}  // namespace replay_skip_model
+
+// In a replay, after the frame's phase, a press of cancel from the first turn
+// on requests the cancel sound and makes the leave the current phase; once
+// the leave has begun (its fade to black, the release, the return), nothing
+// of it is started over. The model: the same frame without the key, then the
+// rule. Two replays in a row.
+TEST_F(NetworkMenuTest, CancelEndsAReplayUntilItsLeaveHasBegun) {
+    using namespace replay_skip_model;
+    const uint8_t kWrap = uint8_t(BattlePhase::PhaseWrapUp), kExit = uint8_t(BattlePhase::PhaseExit),
+                  kReturn = uint8_t(BattlePhase::PhaseReturnScene), kFade = uint8_t(BattlePhase::PhaseFade);
+    const struct {
+        const char* name;
+        uint8_t queue[3];
+    } phases[] = {
+        {"a phase that does nothing", {20, 0, 0}},
+        {"the leave begins this frame", {kWrap, 0, 0}},
+        {"the leave's fade to black", {kFade, kExit, 0}},
+        {"the release waits for the music", {kExit, kReturn, 0}},
+        {"the return", {kReturn, 0, 0}},
+    };
+    for (int visit = 0; visit < 2; ++visit) {
+        StartBattle(NetworkScene, BattleReplay, 0, 5, 0);
+        CurrentScene = BattleScene;
+        ASSERT_GT(FramesUntil([] { return GetBattleState().firstTurnStarted == 1; }), 0);
+        for (const auto& p : phases)
+            for (uint8_t firstTurn : {0, 1})
+                for (int32_t count : {0, 1, 17}) {
+                    std::memcpy(GetBattlePhaseQueue(), p.queue, 3);
+                    GetBattleState().firstTurnStarted = firstTurn;
+                    GetBattleState().fadeDirection = 0;
+                    GetBattleState().fadeLevel = 100;
+                    GetBattleState().fadeStep = 12;
+                    MusicState.fadeLevel = 128.0f;
+                    CurrentScene = BattleScene;
+                    Restore(Capture());
+                    const BattleFrame start = Capture();
+                    RunFrame(count);
+                    const BattleFrame program = Capture();
+                    Restore(start);
+                    RunFrame(0);
+                    BattleFrame model = Capture();
+                    const uint8_t* q = model.queue.data();
+                    const bool leaving = (q[0] >= kWrap && q[0] <= kReturn) || (q[0] == kFade && q[1] == kExit);
+                    if (count == 1 && firstTurn && !leaving) {
+                        model.sounds.push_back(4);
+                        model.queue[0] = kWrap;
+                    }
+                    const std::string where = std::string(p.name) + ", first turn " + std::to_string(firstTurn) +
+                                              ", cancel held " + std::to_string(count) + ", replay " +
+                                              std::to_string(visit + 1);
+                    EXPECT_EQ(program.queue, model.queue) << where;
+                    EXPECT_EQ(program.sounds, model.sounds) << where;
+                    EXPECT_EQ(program.state, model.state) << where;
+                    EXPECT_EQ(program.scene, model.scene) << where;
+                    EXPECT_EQ(program.music, model.music) << where;
+                    EXPECT_EQ(program.current, model.current) << where;
+                    Restore(start);
+                }
+        CurrentScene = NetworkScene;
+    }
+}
 
 }  // namespace
