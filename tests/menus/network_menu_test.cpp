@@ -1415,6 +1415,9 @@ TEST_F(NetworkMenuTest, EveryPageTakesEachKeyOfAFrameInTurnAsItsModel) {
     states.push_back(State("error page", NetPageError, NetPageError, okBack));
     states.push_back(State("settings error page", NetPageSettingsError, NetPageError, okBack));
     states.push_back(State("address page opening", NetPageAddressOpen, NetDrawnAddress, six));
+    states.push_back(State("address page waiting for Enter", NetPageAddressWait, NetDrawnAddress, six));
+    states.push_back(State("port page waiting for Enter", NetPagePortWait, NetDrawnPort, six));
+    states.push_back(State("match code page waiting for Enter", NetPageCodeWait, NetPageCodeWait, six));
     {
         StartState s = State("fading in", NetPageMain, NetPageMain, {});
         s.fade = true, s.buttons = six;
@@ -1453,6 +1456,12 @@ TEST_F(NetworkMenuTest, EveryPageTakesEachKeyOfAFrameInTurnAsItsModel) {
         r.choice = r.codeChoice = st.choice;
         r.errorCode = st.page == NetPageError || st.page == NetPageSettingsError ? NetErrorBadValue : 0;
         if (st.fade) r.state = NetStateFade, r.nextState = NetStateMenu, r.fadeOut = 0, r.alpha = 40;
+        if (st.page == NetPageAddressWait || st.page == NetPagePortWait || st.page == NetPageCodeWait) {
+            r.textInput = MakeTextInput(32, 0, 1, st.page == NetPageAddressWait ? 0 : 1, 0);
+            SetTextInputString("12", r.textInput);
+            SetActiveTextInput(r.textInput);
+            InputState.textInputLock = 1;
+        }
         ReplayList = ReplayListRecord{};
         if (st.replayPage >= 0) {
             ASSERT_EQ(ListReplayFiles(), 0);
