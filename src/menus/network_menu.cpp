@@ -242,9 +242,10 @@ void MainPageInput() {
             }
         }
     }
-    // Confirm on an item decides it (its page, its session or its error):
-    // nothing else of the frame acts after that.
-    if (!m.onReturn && MenuPress(ButtonConfirm)) return ConfirmMainItem();
+    // Confirm on one of the ways to a battle, the settings or the replays
+    // decides it (its page, its session or its error): nothing else of the
+    // frame acts after that. On the first three items it does nothing.
+    if (!m.onReturn && m.cursor >= NetItemRandomMatch && MenuPress(ButtonConfirm)) return ConfirmMainItem();
     if (MenuPress(ButtonCancel) || (m.onReturn && MenuPress(ButtonConfirm))) {
         PlaySoundEffect(SoundCancel);
         StartNetworkMenuFade(NetStateFree, true);

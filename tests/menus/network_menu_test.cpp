@@ -1152,7 +1152,7 @@ void MainPage(const Keys& k, Sounds& snd) {
             Progress.netBattleMusic = row;
         }
     }
-    if (!m.onReturn && k.Press(ButtonConfirm)) {
+    if (!m.onReturn && m.cursor >= 3 && k.Press(ButtonConfirm)) {
         switch (m.cursor) {
         case 3:
             if (Settings.networkRules != 0) return Error(snd, NetErrorRandomRules);
