@@ -150,6 +150,9 @@ void SendOwnRecord() {
 int MatchStep(uint8_t requestKind) {
     NetworkSessionRecord& s = NetworkSession;
     const int handle = s.connection;
+    // "Copied to the clipboard!" lasts its 58 frames in whatever step the
+    // session has gone on to meanwhile.
+    if (s.clipboardCounter > 0 && ++s.clipboardCounter >= 60) s.clipboardCounter = 0;
     switch (s.step) {
     case MatchAwaitServer:
         // Button 6 cancels in every frame of the step, the one the connection stands in too.
@@ -189,7 +192,6 @@ int MatchStep(uint8_t requestKind) {
         return NetworkWaiting;
     }
     case MatchAwaitPartner: {
-        if (s.clipboardCounter > 0 && ++s.clipboardCounter >= 60) s.clipboardCounter = 0;
         const bool down = GetNetWorkAcceptState(handle) != 1;
         if (GetNetWorkDataLength(handle) >= int(sizeof(MatchFound))) {
             MatchFound f;

@@ -196,6 +196,8 @@ void MainPageInput() {
         m.versionCheck = 0;
         return FinishMatchItem(Fetch().version);
     }
+    // Every key of the frame takes its turn: up, down, left and right each
+    // act with their sound, on the item the earlier ones left the cursor on.
     if (MenuCursorRepeat(ButtonUp)) {
         PlaySoundEffect(SoundCursor);
         if (m.onReturn) {
@@ -206,7 +208,8 @@ void MainPageInput() {
         } else {
             --m.cursor;
         }
-    } else if (MenuCursorRepeat(ButtonDown)) {
+    }
+    if (MenuCursorRepeat(ButtonDown)) {
         PlaySoundEffect(SoundCursor);
         if (m.onReturn) {
             m.onReturn = 0;
@@ -218,34 +221,40 @@ void MainPageInput() {
         }
     }
     if (!m.onReturn) {
-        const bool leftPress = MenuPress(ButtonLeft), rightPress = MenuPress(ButtonRight);
-        const bool leftRepeat = MenuCursorRepeat(ButtonLeft), rightRepeat = MenuCursorRepeat(ButtonRight);
-        if (m.cursor == NetItemRules && (leftPress || rightPress)) {
-            Settings.networkRules = (Rules() + (leftPress ? 2 : 1)) % 3;
-            PlaySoundEffect(SoundCursor);
-        } else if (m.cursor == NetItemParty && (leftRepeat || rightRepeat)) {
-            if (NetworkBoxOpen()) {
-                Progress.networkTeam = uint8_t((Progress.networkTeam + (leftRepeat ? 5 : 1)) % 6);
+        const bool press[2] = {MenuPress(ButtonLeft), MenuPress(ButtonRight)};
+        const bool repeat[2] = {MenuCursorRepeat(ButtonLeft), MenuCursorRepeat(ButtonRight)};
+        for (int side = 0; side < 2; ++side) {  // left, then right
+            const bool left = side == 0;
+            if (m.cursor == NetItemRules && press[side]) {
+                Settings.networkRules = (Rules() + (left ? 2 : 1)) % 3;
                 PlaySoundEffect(SoundCursor);
-            } else {
-                Progress.networkTeam = 0;
+            } else if (m.cursor == NetItemParty && repeat[side]) {
+                if (NetworkBoxOpen()) {
+                    Progress.networkTeam = uint8_t((Progress.networkTeam + (left ? 5 : 1)) % 6);
+                    PlaySoundEffect(SoundCursor);
+                } else {
+                    Progress.networkTeam = 0;
+                }
+                BuildNetworkParty();
+            } else if (m.cursor == NetItemMusic && repeat[side]) {
+                PlaySoundEffect(SoundCursor);
+                MoveMusic(left ? -1 : 1);
             }
-            BuildNetworkParty();
-        } else if (m.cursor == NetItemMusic && (leftRepeat || rightRepeat)) {
-            PlaySoundEffect(SoundCursor);
-            MoveMusic(leftRepeat ? -1 : 1);
         }
     }
+    // Confirm on one of the ways to a battle, the settings or the replays
+    // decides it (its page, its session or its error): nothing else of the
+    // frame acts after that. On the first three items it does nothing.
+    if (!m.onReturn && m.cursor >= NetItemRandomMatch && MenuPress(ButtonConfirm)) return ConfirmMainItem();
     if (MenuPress(ButtonCancel) || (m.onReturn && MenuPress(ButtonConfirm))) {
         PlaySoundEffect(SoundCancel);
         StartNetworkMenuFade(NetStateFree, true);
-        return;
     }
-    if (!m.onReturn && MenuPress(ButtonConfirm)) ConfirmMainItem();
 }
 
 void ConfirmPageInput(NetworkKind kind) {
-    if (MenuPress(ButtonLeft) || MenuPress(ButtonRight)) {
+    for (Button b : {ButtonLeft, ButtonRight}) {
+        if (!MenuPress(b)) continue;
         m.choice ^= 1;
         PlaySoundEffect(SoundCursor);
     }
@@ -261,7 +270,8 @@ void ConfirmPageInput(NetworkKind kind) {
 }
 
 void CodeChoiceInput() {
-    if (MenuPress(ButtonUp) || MenuPress(ButtonDown)) {
+    for (Button b : {ButtonUp, ButtonDown}) {
+        if (!MenuPress(b)) continue;
         m.codeChoice ^= 1;
         PlaySoundEffect(SoundCursor);
     }
@@ -293,15 +303,16 @@ void SettingsInput() {
     if (MenuCursorRepeat(ButtonUp)) {
         PlaySoundEffect(SoundCursor);
         row = row == NetRowDefaults ? NetRowStatistics : (row + 9) % 10;
-    } else if (MenuCursorRepeat(ButtonDown)) {
+    }
+    if (MenuCursorRepeat(ButtonDown)) {
         PlaySoundEffect(SoundCursor);
         row = row == NetRowDefaults ? NetRowRules : (row + 1) % 10;
     }
-    const bool fast = row == NetRowPicture || row == NetRowTitle;
-    const bool left = fast ? ButtonRepeat8(ButtonLeft) : MenuPress(ButtonLeft);
-    const bool right = fast ? ButtonRepeat8(ButtonRight) : MenuPress(ButtonRight);
-    if (left || right) {
-        const int step = right ? 1 : -1;
+    // Left, then right, each on the row as the keys before it left it.
+    for (Button b : {ButtonLeft, ButtonRight}) {
+        const bool fast = row == NetRowPicture || row == NetRowTitle;
+        if (!(fast ? ButtonRepeat8(b) : MenuPress(b))) continue;
+        const int step = b == ButtonRight ? 1 : -1;
         auto cycle = [step](int value, int count) { return ((value + step) % count + count) % count; };
         bool moved = true;
         switch (row) {
@@ -331,9 +342,10 @@ void SettingsInput() {
             m.errorCode = 0;
             return ToMainPage();
         }
+        // The defaults stay on the page: cancel in the same frame still leaves it.
         if (row == NetRowDefaults) {
             PlaySoundEffect(SoundConfirm);
-            return ApplyDefaults();
+            ApplyDefaults();
         }
     }
     if (MenuPress(ButtonCancel)) {
@@ -349,13 +361,15 @@ void ReplayListInput() {
         if (repeat(ButtonUp)) {
             list.cursor = WrapCursor(list.cursor, -1, list.entriesOnPage);
             PlaySoundEffect(SoundCursor);
-        } else if (repeat(ButtonDown)) {
+        }
+        if (repeat(ButtonDown)) {
             list.cursor = WrapCursor(list.cursor, 1, list.entriesOnPage);
             PlaySoundEffect(SoundCursor);
         }
     }
-    if (list.pageCount > 0 && (repeat(ButtonLeft) || repeat(ButtonRight))) {
-        ShowReplayPage(WrapCursor(list.page, repeat(ButtonLeft) ? -1 : 1, list.pageCount));
+    for (Button b : {ButtonLeft, ButtonRight}) {
+        if (list.pageCount <= 0 || !repeat(b)) continue;
+        ShowReplayPage(WrapCursor(list.page, b == ButtonLeft ? -1 : 1, list.pageCount));
         PlaySoundEffect(SoundCursor);
     }
     if (MenuPress(ButtonConfirm)) {
@@ -365,11 +379,9 @@ void ReplayListInput() {
         if (playable && OpenReplayFile(list.names[size_t(index)].c_str(), ReplayPlayback) == 1) {
             PlaySoundEffect(SoundConfirm);
             NetworkPick.battleStep = BattleStartReplay;
-            StartNetworkMenuFade(NetStateBattle, true);
-        } else {
-            PlaySoundEffect(SoundRefusal);
+            return StartNetworkMenuFade(NetStateBattle, true);
         }
-        return;
+        PlaySoundEffect(SoundRefusal);  // a refusal: cancel still counts
     }
     if (MenuPress(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);

@@ -369,6 +369,158 @@ TEST_F(NetworkSessionTest, TheCopiedNoticeLasts58FramesInEachSession) {
     }
 }
 
+// A copy made just before the partner is found shows its notice for 58
+// frames all the same, while the session waits for the peer's record.
+TEST_F(NetworkSessionTest, TheCopiedNoticeEndsOnTimeAfterThePartnerIsFound) {
+    static bool confirm = false;
+    NetworkSessionLink& link = GetNetworkSessionLink();
+    link.confirmPressed = [] { return confirm; };
+    link.setClipboard = [](const char*) {};
+    AddFakeNetHost(kServerIp, 16390, 1);
+    StartNetworkSession(NetworkCodeHost);
+    const int server = TakeFakeNetPeer();
+    const MatchRequest greeting = Greeting();
+    FakeNetPeerSend(server, &greeting, sizeof greeting, 2);
+    ASSERT_EQ(Step(4), NetworkWaiting);
+    ASSERT_EQ(NetworkSession.step, MatchAwaitPartner);
+    confirm = true;
+    ASSERT_EQ(Step(1), NetworkWaiting);
+    confirm = false;
+    ASSERT_EQ(NetworkSession.clipboardCounter, 2);
+    const MatchFound found = Found(0, 7);
+    FakeNetPeerSend(server, &found, sizeof found);
+    int shown = 1;
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_EQ(Step(1), NetworkWaiting);
+        if (NetworkSession.clipboardCounter > 0) ++shown;
+    }
+    EXPECT_EQ(NetworkSession.step, MatchAwaitPeerRecord);
+    EXPECT_EQ(shown, 58);
+}
+
+// Every wait of a session takes cancel and confirm, alone or together, held
+// 1 or 17 frames, as its rules say after the frame's own work: cancel ends
+// the session with its sound (in the frame a connection stands too) unless
+// the frame has failed; in a code host's wait for a partner, confirm copies
+// the code when cancel has not ended the session. The model is the same frame
+// without the keys, then those rules. Two sessions in a row of each.
+TEST_F(NetworkSessionTest, EveryWaitTakesCancelAndConfirmAsItsModel) {
+    static bool copied = false;
+    NetworkSessionLink& link = GetNetworkSessionLink();
+    link.setClipboard = [](const char*) { copied = true; };
+    struct Wait {
+        const char* name;
+        NetworkKind kind;
+        int step;
+        bool stands = false;  // the connection stands in the frame
+        bool down = false;    // the far end has gone
+    };
+    std::vector<Wait> waits = {
+        {"direct, connecting", NetworkDirect, 0},
+        {"direct, the connection stands", NetworkDirect, 0, true},
+        {"direct, waiting for the record", NetworkDirect, 1},
+        {"direct, the peer gone", NetworkDirect, 1, false, true},
+        {"host, listening", NetworkHost, 0},
+        {"host, waiting for the record", NetworkHost, 1},
+        {"host, the peer gone", NetworkHost, 1, false, true},
+    };
+    for (NetworkKind kind : {NetworkRandomMatch, NetworkCodeHost, NetworkCodeJoin}) {
+        waits.push_back({"matching, connecting to the server", kind, 0});
+        waits.push_back({"matching, the server connection stands", kind, 0, true});
+        waits.push_back({"matching, waiting for the greeting", kind, 1});
+        waits.push_back({"matching, waiting for a partner", kind, 2});
+        waits.push_back({"matching, the server gone", kind, 2, false, true});
+        waits.push_back({"matching, waiting for the peer's record", kind, 3});
+    }
+    auto reach = [&](const Wait& w) {
+        UseFakeNetwork(true);
+        NetworkSession.matchCode = 555;
+        int far = -1;
+        if (w.kind == NetworkHost) {
+            StartNetworkSession(NetworkHost);
+            if (w.step == 1) {
+                far = FakeNetDial(kPeerIp, 10800);
+                for (int i = 0; i < 5 && NetworkSession.step == 0; ++i) Step(1);
+            }
+        } else {
+            const bool direct = w.kind == NetworkDirect;
+            AddFakeNetHost(direct ? kPeerIp : kServerIp, direct ? 10800 : 16390, w.step == 0 && !w.stands ? 50 : 1);
+            StartNetworkSession(w.kind);
+            far = TakeFakeNetPeer();
+            if (w.step >= 1) {
+                for (int i = 0; i < 5 && NetworkSession.step == 0; ++i) Step(1);
+                if (!direct && w.step >= 2) {
+                    const MatchRequest greeting = Greeting();
+                    FakeNetPeerSend(far, &greeting, sizeof greeting);
+                    for (int i = 0; i < 5 && NetworkSession.step == 1; ++i) Step(1);
+                }
+                if (!direct && w.step >= 3) {
+                    const MatchFound found = Found(1, 99);
+                    FakeNetPeerSend(far, &found, sizeof found);
+                    for (int i = 0; i < 5 && NetworkSession.step == 2; ++i) Step(1);
+                }
+            }
+        }
+        ASSERT_EQ(NetworkSession.step, w.step) << w.name;
+        if (w.down) {
+            FakeNetPeerClose(far);
+            AdvanceFakeNetwork();
+        }
+        copied = false;
+    };
+    struct Outcome {
+        int result = 0;
+        NetworkSessionRecord record;
+        std::vector<int> sounds;
+        bool copied = false;
+    };
+    auto frame = [&](int32_t confirm, int32_t cancel) {
+        std::memset(InputState.keyCounters, 0, sizeof InputState.keyCounters);
+        InputState.keyCounters[LiveKeyConfig.keyCodes[ButtonConfirm]] = confirm;
+        InputState.keyCounters[LiveKeyConfig.keyCodes[ButtonCancel]] = cancel;
+        SoundRequestQueue.length = 0;
+        std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+        AdvanceFakeNetwork();
+        Outcome o;
+        o.result = NetworkSessionStep();
+        std::memcpy(&o.record, &NetworkSession, sizeof o.record);
+        if (o.record.connection > 0) o.record.connection = 1;
+        o.sounds.assign(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+        o.copied = copied;
+        std::memset(InputState.keyCounters, 0, sizeof InputState.keyCounters);
+        TearDownNetworkSession();
+        return o;
+    };
+    for (int session = 0; session < 2; ++session)
+        for (const Wait& w : waits)
+            for (int32_t count : {1, 17})
+                for (int mask = 0; mask < 4; ++mask) {
+                    const int32_t confirm = mask & 1 ? count : 0, cancel = mask & 2 ? count : 0;
+                    ASSERT_NO_FATAL_FAILURE(reach(w));
+                    const Outcome program = frame(confirm, cancel);
+                    ASSERT_NO_FATAL_FAILURE(reach(w));
+                    Outcome model = frame(0, 0);
+                    if (model.result == NetworkWaiting && cancel == 1) {
+                        model.result = NetworkCancelled;
+                        model.sounds.push_back(4);
+                        model.record.connection = 0;
+                    } else if (model.result == NetworkWaiting && confirm == 1 && w.kind == NetworkCodeHost &&
+                               model.record.step == MatchAwaitPartner) {
+                        model.record.clipboardCounter = 2;
+                        model.sounds.push_back(3);
+                        model.copied = true;
+                    }
+                    const std::string where = std::string(w.name) + ", kind " + std::to_string(int(w.kind)) +
+                                              ", confirm " + std::to_string(confirm) + " cancel " +
+                                              std::to_string(cancel) + ", session " + std::to_string(session + 1);
+                    EXPECT_EQ(program.result, model.result) << where;
+                    EXPECT_EQ(std::memcmp(&program.record, &model.record, sizeof model.record), 0) << where;
+                    EXPECT_EQ(program.sounds, model.sounds) << where;
+                    EXPECT_EQ(program.copied, model.copied) << where;
+                }
+    UseFakeNetwork(true);
+}
+
 TEST_F(NetworkSessionTest, MatchingFailsOnAWrongTagAStrangeGameOrALostServer) {
     struct Case {
         const char* what;

@@ -15,10 +15,12 @@
 #include "battle_scene/network_battle_links.h"
 #include "framework/loader_files.h"
 #include "battle/battle_phase.h"
+#include "battle_scene/battle_scene.h"
 #include "battle/battle_state.h"
 #include "battle_net/battle_records.h"
 #include "battle_net/command_exchange.h"
 #include "battle_net/network_session.h"
+#include "battle_net/party_rules.h"
 #include "battle_net/replay_files.h"
 #include "data/progress.h"
 #include "data/puppet.h"
@@ -53,6 +55,10 @@
 #include "support/demo_game.h"
 #include "support/draw_lists.h"
 #include "support/scene_frames.h"
+#include "draw_compare.h"
+#include "framework/sound.h"
+
+#include <thread>
 
 namespace {
 
@@ -976,6 +982,679 @@ TEST_F(NetworkMenuTest, TheReturnButtonLeavesForTheReturnScene) {
     EXPECT_EQ(NetworkMenu.onReturn, 1);
     Press(ButtonConfirm);
     ASSERT_GT(FramesUntil([] { return CurrentScene == FieldScene; }, 100), 0);
+}
+
+
+// --- The menu's input steps beside a model of their rules ----------------------------------
+
+namespace netmenu_model {
+
+struct Keys {
+    int32_t count[kButtonCount] = {};
+    bool Press(Button b) const { return count[b] == 1; }
+    bool Repeat16(Button b) const { return count[b] > 0 && count[b] % 16 == 1; }
+    bool Repeat8(Button b) const { return count[b] == 1 || (count[b] > 16 && count[b] % 8 == 1); }
+    // The replay list: the first frame, then every 8 frames from the 32nd.
+    bool ReplayRepeat(Button b) const { return count[b] == 1 || (count[b] >= 32 && count[b] % 8 == 0); }
+};
+
+// Sound requests as the queue keeps them: at most two of one sound a frame.
+struct Sounds {
+    std::vector<int> ids;
+    void Play(int id) {
+        if (std::count(ids.begin(), ids.end(), id) < 2) ids.push_back(id);
+    }
+};
+
+// Everything the menu's step writes, with the kit's handles that differ from
+// run to run (text inputs, connections) reduced to "one" or "none".
+struct Snapshot {
+    std::vector<uint8_t> menu, settings, party, session, records;  // the progress record is held apart
+    int list[5] = {};
+    double versions[10] = {};
+    uint8_t lock = 0, battleStep = 0;
+    int scene = 0;
+    std::vector<int> sounds;
+};
+
+template <class T>
+std::vector<uint8_t> Bytes(const T& t) {
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(&t);
+    return std::vector<uint8_t>(b, b + sizeof t);
+}
+// Into `out`, whose room stays from one case to the next.
+template <class T>
+void CopyBytes(std::vector<uint8_t>& out, const T& t) {
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(&t);
+    out.assign(b, b + sizeof t);
+}
+
+void Capture(Snapshot& s) {
+    NetworkMenuRecord menu;
+    std::memcpy(&menu, &NetworkMenu, sizeof menu);
+    if (menu.textInput > 0) menu.textInput = 1;
+    CopyBytes(s.menu, menu);
+    CopyBytes(s.settings, Settings);
+    CopyBytes(s.party, NetworkParty);
+    NetworkSessionRecord session;
+    std::memcpy(&session, &NetworkSession, sizeof session);
+    if (session.connection > 0) session.connection = 1;
+    CopyBytes(s.session, session);
+    CopyBytes(s.records, BattlePartyRecords);
+    const ReplayListRecord& l = ReplayList;
+    const int list[5] = {l.count, l.pageCount, l.page, l.cursor, l.entriesOnPage};
+    std::memcpy(s.list, list, sizeof list);
+    std::memcpy(s.versions, l.versions, sizeof s.versions);
+    s.lock = InputState.textInputLock;
+    s.battleStep = uint8_t(NetworkPick.battleStep);
+    s.scene = int(CurrentScene);
+    s.sounds.assign(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+}
+
+// What differs between the program's frame and the model's ("" for nothing).
+std::string Difference(const Snapshot& a, const Snapshot& b) {
+    std::string out;
+    auto bytes = [&](const char* name, const std::vector<uint8_t>& x, const std::vector<uint8_t>& y) {
+        if (x == y) return;
+        size_t i = 0;
+        while (i < x.size() && x[i] == y[i]) ++i;
+        out += std::string(name) + " at byte " + std::to_string(i) + " (" + std::to_string(x[i]) + " vs " +
+               std::to_string(y[i]) + "); ";
+    };
+    bytes("menu record", a.menu, b.menu);
+    bytes("settings", a.settings, b.settings);
+    bytes("network party", a.party, b.party);
+    bytes("session", a.session, b.session);
+    bytes("party records", a.records, b.records);
+    if (std::memcmp(a.list, b.list, sizeof a.list) != 0 || std::memcmp(a.versions, b.versions, sizeof a.versions) != 0)
+        out += "replay list; ";
+    if (a.lock != b.lock) out += "input lock; ";
+    if (a.battleStep != b.battleStep) out += "battle start step; ";
+    if (a.scene != b.scene) out += "scene; ";
+    if (a.sounds != b.sounds) {
+        out += "sounds";
+        for (int id : a.sounds) out += " " + std::to_string(id);
+        out += " vs";
+        for (int id : b.sounds) out += " " + std::to_string(id);
+        out += "; ";
+    }
+    return out;
+}
+
+NetworkMenuRecord& m = NetworkMenu;
+
+void SetPage(int32_t logic, int32_t drawn) {
+    m.logicPage = logic;
+    m.drawnPage = drawn;
+}
+void Error(Sounds& snd, int32_t code) {
+    snd.Play(5);
+    m.errorCode = code;
+    SetPage(NetPageError, NetPageError);
+}
+void FadeOut(NetworkSceneState next) {
+    m.state = NetStateFade;
+    m.nextState = next;
+    m.fadeOut = 1;
+    if (m.alpha < 0) m.alpha = 0;
+}
+void TextPage(int32_t waitPage, int32_t drawn, const char* prefill, int digits) {
+    m.textInput = MakeTextInput(32, 0, 1, digits, 0);
+    SetTextInputString(prefill, m.textInput);
+    SetActiveTextInput(m.textInput);
+    InputState.textInputLock = 1;
+    SetPage(waitPage, drawn);
+}
+void Session(Sounds& snd, NetworkKind kind) {
+    snd.Play(3);
+    StartNetworkSession(kind);
+    m.drawnPage = NetDrawnConnecting;
+    m.state = NetStateConnecting;
+}
+bool BoxOpen() { return Progress.storyFlags[0] >> 2 & 1; }
+
+// The main page: up, down, then left and right on the item, then confirm on
+// the item, then cancel (or confirm on the return button).
+void MainPage(const Keys& k, Sounds& snd) {
+    if (k.Repeat16(ButtonUp)) {
+        snd.Play(2);
+        if (m.onReturn) m.onReturn = 0, m.cursor = 8;
+        else if (m.cursor == 0) m.onReturn = 1;
+        else --m.cursor;
+    }
+    if (k.Repeat16(ButtonDown)) {
+        snd.Play(2);
+        if (m.onReturn) m.onReturn = 0, m.cursor = 0;
+        else if (m.cursor == 8) m.onReturn = 1;
+        else ++m.cursor;
+    }
+    for (Button b : {ButtonLeft, ButtonRight}) {
+        if (m.onReturn) break;
+        const bool left = b == ButtonLeft;
+        if (m.cursor == 0 && k.Press(b)) {
+            Settings.networkRules = (Settings.networkRules + (left ? 2 : 1)) % 3;
+            snd.Play(2);
+        } else if (m.cursor == 1 && k.Repeat16(b)) {
+            if (BoxOpen()) {
+                Progress.networkTeam = uint8_t((Progress.networkTeam + (left ? 5 : 1)) % 6);
+                snd.Play(2);
+            } else {
+                Progress.networkTeam = 0;
+            }
+            GetNetworkPartyPuppets(NetworkParty);
+        } else if (m.cursor == 2 && k.Repeat16(b)) {
+            snd.Play(2);
+            int32_t row = Progress.netBattleMusic;
+            for (int i = 0; i < 24; ++i) {
+                row = (row + (left ? 23 : 1)) % 24;
+                if (IsBgmHeard(BattleMusicTable[row].music)) break;
+            }
+            Progress.netBattleMusic = row;
+        }
+    }
+    if (!m.onReturn && m.cursor >= 3 && k.Press(ButtonConfirm)) {
+        switch (m.cursor) {
+        case 3:
+            if (Settings.networkRules != 0) return Error(snd, NetErrorRandomRules);
+            m.versionItem = 3, m.versionCheck = 1;
+            return;
+        case 4: m.versionItem = 4, m.versionCheck = 1; return;
+        case 5:
+            if (const int code = CheckNetworkParty()) return Error(snd, code);
+            return Session(snd, NetworkHost);
+        case 6:
+            if (const int code = CheckNetworkParty()) return Error(snd, code);
+            snd.Play(3);
+            return SetPage(NetPageAddressOpen, NetDrawnAddress);
+        case 7:
+            snd.Play(3);
+            SetPage(NetPageSettings, NetPageSettings);
+            m.settingsRow = 0;
+            return;
+        case 8:
+            if (ListReplayFiles() != 0) return Error(snd, NetErrorNoReplay);
+            snd.Play(3);
+            return SetPage(NetPageReplays, NetPageReplays);
+        default: return;
+        }
+    }
+    if (k.Press(ButtonCancel) || (m.onReturn && k.Press(ButtonConfirm))) {
+        snd.Play(4);
+        FadeOut(NetStateFree);
+    }
+}
+
+// Yes / no: left and right each toggle; confirm on yes starts the session,
+// on no goes back; cancel goes back.
+void ConfirmPage(const Keys& k, Sounds& snd, NetworkKind kind) {
+    for (Button b : {ButtonLeft, ButtonRight})
+        if (k.Press(b)) m.choice ^= 1, snd.Play(2);
+    if (k.Press(ButtonConfirm)) {
+        if (m.choice == 0) return Session(snd, kind);
+        snd.Play(4);
+        return SetPage(NetPageMain, NetPageMain);
+    }
+    if (k.Press(ButtonCancel)) snd.Play(4), SetPage(NetPageMain, NetPageMain);
+}
+
+void CodeChoice(const Keys& k, Sounds& snd) {
+    for (Button b : {ButtonUp, ButtonDown})
+        if (k.Press(b)) m.codeChoice ^= 1, snd.Play(2);
+    if (k.Press(ButtonConfirm)) {
+        if (m.codeChoice == 0) return Session(snd, NetworkCodeHost);
+        snd.Play(3);
+        return TextPage(NetPageCodeWait, NetPageCodeWait, "", 1);
+    }
+    if (k.Press(ButtonCancel)) snd.Play(4), SetPage(NetPageMain, NetPageMain);
+}
+
+void SettingsPage(const Keys& k, Sounds& snd) {
+    int32_t& row = m.settingsRow;
+    if (k.Repeat16(ButtonUp)) snd.Play(2), row = row == 10 ? 8 : (row + 9) % 10;
+    if (k.Repeat16(ButtonDown)) snd.Play(2), row = row == 10 ? 0 : (row + 1) % 10;
+    for (Button b : {ButtonLeft, ButtonRight}) {
+        const bool acts = row == 2 || row == 3 ? k.Repeat8(b) : k.Press(b);
+        if (!acts || row == 5) continue;
+        const int d = b == ButtonRight ? 1 : -1;
+        auto cycle = [d](int v, int n) { return ((v + d) % n + n) % n; };
+        switch (row) {
+        case 0: Settings.networkRules = cycle(Settings.networkRules, 3); break;
+        case 1: Progress.netRecording = uint8_t(cycle(Progress.netRecording, 3)); break;
+        case 2: Progress.netStandPicture = cycle(Progress.netStandPicture, 41); break;
+        case 3: Progress.netTitle = uint32_t(cycle(int(Progress.netTitle), 45)); break;
+        case 4: Progress.netShowName ^= 1; break;
+        case 6: Progress.netNicknameOption = uint8_t(cycle(Progress.netNicknameOption, 4)); break;
+        case 7: Progress.netSaveReplays ^= 1; break;
+        case 8: Progress.netStatistics ^= 1; break;
+        case 9: row = 10; break;
+        case 10: row = 9; break;
+        }
+        snd.Play(2);
+    }
+    if (k.Press(ButtonConfirm)) {
+        if (row == 5) {
+            snd.Play(3);
+            return TextPage(NetPagePortWait, NetDrawnPort, std::to_string(Progress.listenPort).c_str(), 1);
+        }
+        if (row == 9) {
+            snd.Play(3);
+            m.errorCode = 0;
+            return SetPage(NetPageMain, NetPageMain);
+        }
+        if (row == 10) {
+            snd.Play(3);
+            Settings.networkRules = 0;
+            Progress.netRecording = 0;
+            Progress.netStandPicture = Progress.sex ? 1 : 0;
+            Progress.netTitle = 0;
+            Progress.netShowName = 1;
+            Progress.listenPort = 10800;
+            Progress.netNicknameOption = 0;
+            Progress.netSaveReplays = 0;
+            Progress.netStatistics = 0;
+        }
+    }
+    if (k.Press(ButtonCancel)) snd.Play(4), SetPage(NetPageMain, NetPageMain);
+}
+
+void ReplayPage(const Keys& k, Sounds& snd) {
+    ReplayListRecord& l = ReplayList;
+    if (l.entriesOnPage > 0) {
+        if (k.ReplayRepeat(ButtonUp)) l.cursor = (l.cursor + l.entriesOnPage - 1) % l.entriesOnPage, snd.Play(2);
+        if (k.ReplayRepeat(ButtonDown)) l.cursor = (l.cursor + 1) % l.entriesOnPage, snd.Play(2);
+    }
+    for (Button b : {ButtonLeft, ButtonRight})
+        if (k.ReplayRepeat(b))
+            ShowReplayPage((l.page + (b == ButtonLeft ? l.pageCount - 1 : 1)) % l.pageCount), snd.Play(2);
+    if (k.Press(ButtonConfirm)) {
+        const int index = l.page * 10 + l.cursor;
+        if (l.versions[l.cursor] == 1.103 && OpenReplayFile(l.names[size_t(index)].c_str(), ReplayPlayback) == 1) {
+            snd.Play(3);
+            NetworkPick.battleStep = BattleStartReplay;
+            return FadeOut(NetStateBattle);
+        }
+        snd.Play(5);
+    }
+    if (k.Press(ButtonCancel)) snd.Play(4), SetPage(NetPageMain, NetPageMain);
+}
+
+// One frame of the menu's scene state 2 (input, then drawing) or 7 (the fade).
+void Frame(const Keys& k, Sounds& snd) {
+    if (m.state == NetStateFade) {
+        m.alpha += m.fadeOut ? 24 : -24;
+        if (m.alpha >= 255 || m.alpha <= 0) m.alpha = m.alpha >= 255 ? 255 : 0, m.state = m.nextState;
+        return;
+    }
+    ++m.frameCounter;
+    switch (m.logicPage) {
+    case NetPageMain: return MainPage(k, snd);
+    case NetPageAddressOpen: {
+        // Prefilled with the stored address and port.
+        const uint8_t* a = NetworkSession.targetAddress;
+        char prefill[32] = "";
+        if ((a[0] || a[1] || a[2] || a[3]) && Progress.listenPort)
+            std::snprintf(prefill, sizeof prefill, "%d.%d.%d.%d:%d", a[0], a[1], a[2], a[3], int(Progress.listenPort));
+        return TextPage(NetPageAddressWait, NetDrawnAddress, prefill, 0);
+    }
+    case NetPageAddressConfirm: return ConfirmPage(k, snd, NetworkDirect);
+    case NetPageSettings: return SettingsPage(k, snd);
+    case NetPageRandomConfirm: return ConfirmPage(k, snd, NetworkRandomMatch);
+    case NetPageCodeChoice: return CodeChoice(k, snd);
+    case NetPageError:
+    case NetPageSettingsError:
+        if (k.Press(ButtonConfirm) || k.Press(ButtonCancel)) {
+            snd.Play(4);
+            if (m.logicPage == NetPageError) SetPage(NetPageMain, NetPageMain);
+            else SetPage(NetPageSettings, NetPageSettings);
+        }
+        return;
+    case NetPageReplays: return ReplayPage(k, snd);
+    case NetPageCodeConfirm: return ConfirmPage(k, snd, NetworkCodeJoin);
+    default: return;  // the text pages wait for Enter: the buttons read nothing meanwhile
+    }
+}
+
+// Text is drawn from glyph pictures that a new text may cut afresh: every
+// picture that is not one of the menu's own reads as 0.
+std::vector<DrawCommand> GlyphsAsZero(std::vector<DrawCommand> list) {
+    const int* own = reinterpret_cast<const int*>(&NetworkImages);
+    const int* end = own + sizeof NetworkImages / sizeof(int);
+    for (DrawCommand& c : list)
+        if (c.kind == DrawKind::Quad && std::find(own, end, c.image) == end) c.image = 0;
+    return list;
+}
+
+struct StartState {
+    const char* name = "";
+    int32_t page = NetPageMain, drawn = NetPageMain;
+    int32_t cursor = 0, onReturn = 0, row = 0, choice = 0;
+    int32_t rules = 0, team = 0, box = 0;
+    std::vector<Button> buttons;
+    int replayPage = -1, replayCursor = 0;  // a listed replay page
+    bool fade = false;
+};
+StartState State(const char* name, int32_t page, int32_t drawn, std::vector<Button> buttons) {
+    StartState s;
+    s.name = name, s.page = page, s.drawn = drawn, s.buttons = std::move(buttons);
+    return s;
+}
+
+}  // namespace netmenu_model
+
+// Every page of the menu takes every set of its buttons pressed together in
+// one frame (held 1, 17 or 40 frames) as a model of its rules in their order
+// does: each move and toggle in turn with its sound, on what the earlier keys
+// left; confirm on an item, a session, a fade or a page left ends the frame's
+// keys. The whole record, the settings, the network party, the session, the
+// sounds and the frame's drawing agree, in two visits of the menu.
+TEST_F(NetworkMenuTest, EveryPageTakesEachKeyOfAFrameInTurnAsItsModel) {
+    using namespace netmenu_model;
+    CreateGameFolder("save");
+    CreateGameFolder(kReplayFolder);
+    for (int i = 0; i < 12; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d.rep", i);
+        ASSERT_NO_FATAL_FAILURE(WriteReplayHeader(folder.path, name, i == 3 ? 1.102 : 1.103, kBattleGameId));
+    }
+    AddFakeNetHost(kPeerIp, 10800, 1);
+    std::memcpy(NetworkSession.targetAddress, kPeerIp, 4);
+    for (int row : {0, 5, 23}) {
+        const uint8_t music = BattleMusicTable[row].music;
+        Progress.musicHeardBits[music / 8] |= uint8_t(1u << (music % 8));
+    }
+    Progress.netBattleMusic = 0;
+    const std::vector<Button> six = {ButtonUp, ButtonDown, ButtonLeft, ButtonRight, ButtonConfirm, ButtonCancel};
+    const std::vector<Button> yesNo = {ButtonLeft, ButtonRight, ButtonConfirm, ButtonCancel};
+    const std::vector<Button> okBack = {ButtonConfirm, ButtonCancel};
+    std::vector<StartState> states;
+    for (int item = 0; item <= 8; ++item) {
+        StartState s = State("main page", NetPageMain, NetPageMain, {});
+        s.cursor = item;
+        s.buttons = six;
+        states.push_back(s);
+    }
+    {
+        StartState s = State("main page, return button", NetPageMain, NetPageMain, {});
+        s.onReturn = 1;
+        s.buttons = six;
+        states.push_back(s);
+        s = State("main page, free rules on random match", NetPageMain, NetPageMain, {});
+        s.cursor = 3, s.rules = 1, s.buttons = six;
+        states.push_back(s);
+        s = State("main page, party source with the box open", NetPageMain, NetPageMain, {});
+        s.cursor = 1, s.box = 1, s.team = 2, s.buttons = six;
+        states.push_back(s);
+        s = State("main page, party source without the box", NetPageMain, NetPageMain, {});
+        s.cursor = 1, s.team = 3, s.buttons = six;
+        states.push_back(s);
+    }
+    for (int row = 0; row <= 10; ++row) {
+        StartState s = State("settings", NetPageSettings, NetPageSettings, {});
+        s.row = row, s.buttons = six;
+        states.push_back(s);
+    }
+    for (int choice = 0; choice < 2; ++choice) {
+        StartState s = State("address confirmation", NetPageAddressConfirm, NetDrawnAddressConfirm, {});
+        s.choice = choice, s.buttons = yesNo;
+        states.push_back(s);
+        s = State("random match confirmation", NetPageRandomConfirm, NetDrawnRandomConfirm, {});
+        s.choice = choice, s.buttons = yesNo;
+        states.push_back(s);
+        s = State("match code confirmation", NetPageCodeConfirm, NetPageCodeConfirm, {});
+        s.choice = choice, s.buttons = yesNo;
+        states.push_back(s);
+        s = State("match code choice", NetPageCodeChoice, NetDrawnCodeChoice, {});
+        s.choice = choice, s.buttons = {ButtonUp, ButtonDown, ButtonConfirm, ButtonCancel};
+        states.push_back(s);
+    }
+    for (const auto& [page, cursor] : std::vector<std::pair<int, int>>{{0, 0}, {0, 3}, {0, 9}, {1, 1}}) {
+        StartState s = State("replay list", NetPageReplays, NetPageReplays, {});
+        s.replayPage = page, s.replayCursor = cursor, s.buttons = six;
+        states.push_back(s);
+    }
+    states.push_back(State("error page", NetPageError, NetPageError, okBack));
+    states.push_back(State("settings error page", NetPageSettingsError, NetPageError, okBack));
+    states.push_back(State("address page opening", NetPageAddressOpen, NetDrawnAddress, six));
+    states.push_back(State("address page waiting for Enter", NetPageAddressWait, NetDrawnAddress, six));
+    states.push_back(State("port page waiting for Enter", NetPagePortWait, NetDrawnPort, six));
+    states.push_back(State("match code page waiting for Enter", NetPageCodeWait, NetPageCodeWait, six));
+    {
+        StartState s = State("fading in", NetPageMain, NetPageMain, {});
+        s.fade = true, s.buttons = six;
+        states.push_back(s);
+    }
+    // What every case starts from: the menu as the visit left it, the
+    // progress and settings records, the session and its party records.
+    std::vector<uint8_t> base, baseProgress, baseSettings, baseSession, baseRecords;
+    auto keepBase = [&] {
+        base = Bytes(NetworkMenu);
+        baseProgress = Bytes(Progress);
+        baseSettings = Bytes(Settings);
+        baseSession = Bytes(NetworkSession);
+        baseRecords = Bytes(BattlePartyRecords);
+    };
+    auto restoreBase = [&] {
+        SoundRequestQueue.length = 0;
+        InputState.textInputLock = 0;
+        std::memcpy(&Progress, baseProgress.data(), baseProgress.size());
+        std::memcpy(&Settings, baseSettings.data(), baseSettings.size());
+        std::memcpy(&NetworkSession, baseSession.data(), baseSession.size());
+        std::memcpy(&BattlePartyRecords, baseRecords.data(), baseRecords.size());
+    };
+    auto start = [&](const StartState& st) {
+        restoreBase();
+        NetworkMenuRecord& r = NetworkMenu;
+        std::memcpy(&r, base.data(), sizeof r);
+        Settings.networkRules = st.rules;
+        Progress.networkTeam = uint8_t(st.team);
+        if (st.box) Progress.storyFlags[0] |= 4;
+        else Progress.storyFlags[0] &= uint8_t(~4u);
+        GetNetworkPartyPuppets(NetworkParty);
+        NetworkPick.battleStep = BattleStartNetwork;
+        r.logicPage = st.page, r.drawnPage = st.drawn;
+        r.cursor = st.cursor, r.onReturn = uint8_t(st.onReturn), r.settingsRow = st.row;
+        r.choice = r.codeChoice = st.choice;
+        r.errorCode = st.page == NetPageError || st.page == NetPageSettingsError ? NetErrorBadValue : 0;
+        if (st.fade) r.state = NetStateFade, r.nextState = NetStateMenu, r.fadeOut = 0, r.alpha = 40;
+        if (st.page == NetPageAddressWait || st.page == NetPagePortWait || st.page == NetPageCodeWait) {
+            r.textInput = MakeTextInput(32, 0, 1, st.page == NetPageAddressWait ? 0 : 1, 0);
+            SetTextInputString("12", r.textInput);
+            SetActiveTextInput(r.textInput);
+            InputState.textInputLock = 1;
+        }
+        ReplayList = ReplayListRecord{};
+        if (st.replayPage >= 0) {
+            ASSERT_EQ(ListReplayFiles(), 0);
+            ShowReplayPage(st.replayPage);
+            ReplayList.cursor = st.replayCursor;
+        }
+        SoundRequestQueue.length = 0;
+        std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+    };
+    auto cleanUp = [&](bool program) {
+        if (program)
+            while (NetworkMenu.versionCheck && NetworkMenu.state == NetStateMenu) {
+                std::memset(InputState.keyCounters, 0, sizeof InputState.keyCounters);
+                NetworkSceneUpdate();
+                std::this_thread::yield();
+            }
+        NetworkMenu.versionCheck = 0;
+        if (NetworkMenu.textInput > 0) DeleteTextInput(NetworkMenu.textInput);
+        SetActiveTextInput(-1);
+        NetworkMenu.textInput = -1;
+        TearDownNetworkSession();
+        AdvanceFakeNetwork();
+        CloseReplayFile();
+    };
+    Snapshot before, program, model;
+    std::vector<uint8_t> programProgress, modelProgress;
+    for (int visit = 0; visit < 2; ++visit) {
+        if (visit == 1) {  // out of the menu and in again
+            NetworkMenu.state = NetStateFree;
+            Frames(1);
+            ASSERT_EQ(CurrentScene, FieldScene);
+            OpenNetworkMenu(FieldScene);
+            CurrentScene = NetworkScene;
+            ASSERT_GT(FramesUntil([] { return NetworkMenu.state == NetStateMenu; }, 200), 0);
+        }
+        keepBase();
+        for (const StartState& st : states) {
+            const int n = int(st.buttons.size());
+            // The replay list repeats from the 32nd frame on.
+            const std::vector<int32_t> counts =
+                st.replayPage >= 0 ? std::vector<int32_t>{1, 17, 40} : std::vector<int32_t>{1, 17};
+            for (int32_t count : counts)
+                for (int mask = 0; mask < (1 << n); ++mask) {
+                    Keys k;
+                    for (int i = 0; i < n; ++i)
+                        if (mask >> i & 1) k.count[st.buttons[size_t(i)]] = count;
+                    auto setKeys = [&] {
+                        std::memset(InputState.keyCounters, 0, sizeof InputState.keyCounters);
+                        for (int b = 0; b < kButtonCount; ++b)
+                            if (k.count[b]) InputState.keyCounters[LiveKeyConfig.keyCodes[b]] = k.count[b];
+                    };
+                    ASSERT_NO_FATAL_FAILURE(start(st));
+                    Capture(before);
+                    setKeys();
+                    ResetDrawTrace();
+                    NetworkSceneUpdate();
+                    Capture(program);
+                    CopyBytes(programProgress, Progress);
+                    const std::vector<DrawCommand> drawn = GetDrawTrace();
+                    cleanUp(true);
+
+                    ASSERT_NO_FATAL_FAILURE(start(st));
+                    Capture(model);
+                    ASSERT_EQ(Difference(model, before), "") << st.name;
+                    setKeys();
+                    Sounds snd;
+                    const bool locked = InputState.textInputLock;
+                    Frame(locked ? Keys{} : k, snd);
+                    SoundRequestQueue.length = 0;
+                    for (int id : snd.ids) SoundRequestQueue.ids[SoundRequestQueue.length++] = uint8_t(id);
+                    Capture(model);
+                    CopyBytes(modelProgress, Progress);
+                    const std::vector<DrawCommand> modelDrawn = ModelDrawList(DrawNetworkMenu);
+                    cleanUp(false);
+
+                    std::string keys;
+                    for (int i = 0; i < n; ++i)
+                        if (mask >> i & 1) keys += " " + std::to_string(int(st.buttons[size_t(i)]));
+                    const std::string where = std::string(st.name) + " cursor " + std::to_string(st.cursor) +
+                                              " row " + std::to_string(st.row) + " choice " +
+                                              std::to_string(st.choice) + " replay " +
+                                              std::to_string(st.replayPage) + "/" + std::to_string(st.replayCursor) +
+                                              ", buttons" + keys + " held " + std::to_string(count) + ", visit " +
+                                              std::to_string(visit + 1);
+                    ASSERT_EQ(Difference(program, model), "") << where;
+                    ASSERT_EQ(std::memcmp(programProgress.data(), modelProgress.data(), sizeof Progress), 0) << where;
+                    ASSERT_EQ(DrawListDifference(GlyphsAsZero(drawn), GlyphsAsZero(modelDrawn)), "") << where;
+                }
+        }
+    }
+    std::memset(InputState.keyCounters, 0, sizeof InputState.keyCounters);
+    restoreBase();
+}
+
+
+namespace replay_skip_model {
+
+struct BattleFrame {
+    std::vector<uint8_t> state, queue, scene, music;
+    int current = 0;
+    std::vector<int> sounds;
+};
+
+BattleFrame Capture() {
+    BattleFrame f;
+    f.state = netmenu_model::Bytes(GetBattleState());
+    const uint8_t* q = GetBattlePhaseQueue();
+    f.queue.assign(q, q + kPhaseQueueSize);
+    f.scene = netmenu_model::Bytes(BattleSceneState);
+    f.music = netmenu_model::Bytes(MusicState);
+    f.current = int(CurrentScene);
+    f.sounds.assign(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+    return f;
+}
+
+void Restore(const BattleFrame& f) {
+    std::memcpy(&GetBattleState(), f.state.data(), f.state.size());
+    std::memcpy(GetBattlePhaseQueue(), f.queue.data(), f.queue.size());
+    std::memcpy(&BattleSceneState, f.scene.data(), f.scene.size());
+    std::memcpy(&MusicState, f.music.data(), f.music.size());
+    CurrentScene = SceneId(f.current);
+    SoundRequestQueue.length = 0;
+    std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+}
+
+void RunFrame(int32_t cancelCount) {
+    std::memset(InputState.keyCounters, 0, sizeof InputState.keyCounters);
+    InputState.keyCounters[LiveKeyConfig.keyCodes[ButtonCancel]] = cancelCount;
+    BattleSceneUpdate();
+    std::memset(InputState.keyCounters, 0, sizeof InputState.keyCounters);
+}
+
+}  // namespace replay_skip_model
+
+// In a replay, after the frame's phase, a press of cancel from the first turn
+// on requests the cancel sound and makes the leave the current phase; once
+// the leave has begun (its fade to black, the release, the return), nothing
+// of it is started over. The model: the same frame without the key, then the
+// rule. Two replays in a row.
+TEST_F(NetworkMenuTest, CancelEndsAReplayUntilItsLeaveHasBegun) {
+    using namespace replay_skip_model;
+    const uint8_t kWrap = uint8_t(BattlePhase::PhaseWrapUp), kExit = uint8_t(BattlePhase::PhaseExit),
+                  kReturn = uint8_t(BattlePhase::PhaseReturnScene), kFade = uint8_t(BattlePhase::PhaseFade);
+    const struct {
+        const char* name;
+        uint8_t queue[3];
+    } phases[] = {
+        {"a phase that does nothing", {20, 0, 0}},
+        {"the leave begins this frame", {kWrap, 0, 0}},
+        {"the leave's fade to black", {kFade, kExit, 0}},
+        {"the release waits for the music", {kExit, kReturn, 0}},
+        {"the return", {kReturn, 0, 0}},
+    };
+    for (int visit = 0; visit < 2; ++visit) {
+        StartBattle(NetworkScene, BattleReplay, 0, 5, 0);
+        CurrentScene = BattleScene;
+        ASSERT_GT(FramesUntil([] { return GetBattleState().firstTurnStarted == 1; }), 0);
+        for (const auto& p : phases)
+            for (uint8_t firstTurn : {0, 1})
+                for (int32_t count : {0, 1, 17}) {
+                    std::memcpy(GetBattlePhaseQueue(), p.queue, 3);
+                    GetBattleState().firstTurnStarted = firstTurn;
+                    GetBattleState().fadeDirection = 0;
+                    GetBattleState().fadeLevel = 100;
+                    GetBattleState().fadeStep = 12;
+                    MusicState.fadeLevel = 128.0f;
+                    CurrentScene = BattleScene;
+                    Restore(Capture());
+                    const BattleFrame start = Capture();
+                    RunFrame(count);
+                    const BattleFrame program = Capture();
+                    Restore(start);
+                    RunFrame(0);
+                    BattleFrame model = Capture();
+                    const uint8_t* q = model.queue.data();
+                    const bool leaving = (q[0] >= kWrap && q[0] <= kReturn) || (q[0] == kFade && q[1] == kExit);
+                    if (count == 1 && firstTurn && !leaving) {
+                        model.sounds.push_back(4);
+                        model.queue[0] = kWrap;
+                    }
+                    const std::string where = std::string(p.name) + ", first turn " + std::to_string(firstTurn) +
+                                              ", cancel held " + std::to_string(count) + ", replay " +
+                                              std::to_string(visit + 1);
+                    EXPECT_EQ(program.queue, model.queue) << where;
+                    EXPECT_EQ(program.sounds, model.sounds) << where;
+                    EXPECT_EQ(program.state, model.state) << where;
+                    EXPECT_EQ(program.scene, model.scene) << where;
+                    EXPECT_EQ(program.music, model.music) << where;
+                    EXPECT_EQ(program.current, model.current) << where;
+                    Restore(start);
+                }
+        CurrentScene = NetworkScene;
+    }
 }
 
 }  // namespace

@@ -546,6 +546,144 @@ TEST_F(TextInputFlows, EveryFrameFollowsTheModelOfTheScreen) {
     EXPECT_GT(compared, 300);
 }
 
+// Each step of the screen takes every set of the raw keys it reads (Enter and
+// Backspace), held 1 or 17 frames, as the model of its rules does: editing
+// (the field still open, confirmed with a good or a bad name), the
+// confirmation and the fade out, in each mode, two visits in a row. The
+// whole state record, the input lock, the entry left for the caller, the
+// player's name, the field's keyboard, the sounds and the frame's drawing.
+TEST_F(TextInputFlows, EachStepTakesEveryKeySetOfAFrameAsItsModel) {
+    const PlayerChipsQueued chips;
+    ASSERT_GT(FramesUntil([] { return CountPendingLoads() == 0; }, 600), 0);
+    PuppetRecord doll{};
+    DecodePartyPuppet(1, &doll);
+    enum Variant { Editing, GoodName, BadName, Confirming, FadingOut };
+    const char* const kVariantNames[] = {"editing", "a good name entered", "a bad name entered", "confirming",
+                                         "fading out"};
+    const int keys[2] = {KeyReturn, KeyBackspace};
+    for (uint8_t mode = 0; mode < 3; ++mode)
+        for (int visit = 0; visit < 2; ++visit) {
+            OpenTextInput("", FieldScene, TextInputMode(mode), mode == 1 ? &doll : nullptr);
+            CurrentScene = TextInputScene;
+            ASSERT_GT(FramesUntil([] { return TextInputScreen.state == TextInputEdit; }), 0);
+            const TextInputStateRecord base = TextInputScreen;
+            char baseName[32];
+            std::memcpy(baseName, Progress.playerName, 32);
+            char baseResult[sizeof TextInputResult];
+            std::memcpy(baseResult, TextInputResult, sizeof baseResult);
+            const int field = TextInputScreen.field;
+            auto prepare = [&](Variant v) {
+                std::memcpy(&TextInputScreen, &base, sizeof base);
+                std::memcpy(Progress.playerName, baseName, 32);
+                std::memcpy(TextInputResult, baseResult, sizeof baseResult);
+                TextInputStateRecord& t = TextInputScreen;
+                SetTextInputString(v == BadName ? "Ann%" : "Ann", field);
+                SetActiveTextInput(field);
+                InputState.textInputLock = 1;
+                if (v == Editing) t.messageFrames = 119, t.invalidShown = 1;
+                if (v == GoodName || v == BadName) {
+                    SDL_Event e{};
+                    e.type = SDL_KEYDOWN;
+                    e.key.keysym.sym = SDLK_RETURN;
+                    Feed(e);
+                }
+                if (v == Confirming || v == FadingOut) {
+                    std::strcpy(t.candidate, "Ann");
+                    SetActiveTextInput(-1);
+                    InputState.textInputLock = 0;
+                    t.state = v == Confirming ? TextInputConfirm : TextInputFadeOut;
+                    t.fadeAlpha = v == Confirming ? 0 : 100;
+                }
+                SoundRequestQueue.length = 0;
+                std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+            };
+            for (Variant v : {Editing, GoodName, BadName, Confirming, FadingOut})
+                for (int32_t count : {1, 17})
+                    for (int mask = 0; mask < 4; ++mask) {
+                        auto setKeys = [&] {
+                            std::memset(InputState.keyCounters, 0, sizeof InputState.keyCounters);
+                            for (int i = 0; i < 2; ++i)
+                                if (mask >> i & 1) InputState.keyCounters[keys[i]] = count;
+                        };
+                        prepare(v);
+                        const TextInputStateRecord before = TextInputScreen;
+                        const uint8_t lockBefore = InputState.textInputLock;
+                        const int walkFrame = GetPlayerWalkFrame(Progress.sex);
+                        setKeys();
+                        ResetDrawTrace();
+                        TextInputSceneUpdate();
+                        const TextInputStateRecord program = TextInputScreen;
+                        const std::vector<int> programSounds(SoundRequestQueue.ids,
+                                                             SoundRequestQueue.ids + SoundRequestQueue.length);
+                        const std::vector<DrawCommand> drawn = GetDrawTrace();
+                        const std::string programResult = TextInputResult, programName = Progress.playerName;
+                        const uint8_t programLock = InputState.textInputLock;
+                        const int programActive = GetActiveTextInput();
+                        std::memset(InputState.keyCounters, 0, sizeof InputState.keyCounters);
+
+                        // The model, from the record as the frame found it.
+                        prepare(v);
+                        TextInputModel model;
+                        model.returnScene = before.returnScene, model.mode = mode, model.state = uint8_t(before.state);
+                        model.invalidShown = before.invalidShown, model.lock = lockBefore;
+                        model.messageFrames = before.messageFrames, model.alpha = before.fadeAlpha;
+                        model.bob = before.bobCounter, model.field = true, model.fieldActive = lockBefore == 1;
+                        model.fieldText = v == BadName ? "Ann%" : "Ann";
+                        model.entered = before.candidate, model.result = baseResult;
+                        model.prompt = before.prompt, model.invalid = before.invalidMessage;
+                        model.caption = before.caption, model.confirmation = before.confirmation;
+                        model.doll = before.doll;
+                        const bool enter = (mask & 1) && count == 1, backspace = (mask & 2) && count == 1;
+                        model.Frame("", v == GoodName || v == BadName, false, lockBefore ? false : backspace,
+                                    lockBefore ? false : enter);
+                        // The model's field takes the keyboard or gives it up as the model says.
+                        if (model.fieldActive != (GetActiveTextInput() == field))
+                            SetActiveTextInput(model.fieldActive ? field : -1);
+                        std::vector<DrawCommand> expected;
+                        if (model.drawn) {
+                            if (!drawn.empty()) SetBlendMode(drawn[0].blendMode, drawn[0].blendLevel);
+                            expected = ModelDrawList([&] { model.Draw(before.inputBox, field, walkFrame); });
+                        }
+                        TextInputStateRecord want = before;
+                        want.state = TextInputStep(model.state);
+                        want.invalidShown = model.invalidShown;
+                        want.messageFrames = model.messageFrames;
+                        want.fadeAlpha = model.alpha;
+                        want.bobCounter = model.bob;
+                        std::memset(want.candidate, 0, sizeof want.candidate);
+                        std::memcpy(want.candidate, model.entered.c_str(), model.entered.size());
+                        std::memset(want.confirmation, 0, sizeof want.confirmation);
+                        std::memcpy(want.confirmation, model.confirmation.c_str(), model.confirmation.size());
+                        std::string wantName(baseName, strnlen(baseName, 32));
+                        if (mode == 0 && model.state == 5 && before.state == TextInputConfirm) wantName = model.result;
+
+                        const std::string where = std::string(kVariantNames[v]) + ", mode " + std::to_string(mode) +
+                                                  ", Enter " + std::to_string(mask & 1) + " Backspace " +
+                                                  std::to_string(mask >> 1) + " held " + std::to_string(count) +
+                                                  ", visit " + std::to_string(visit + 1);
+                        EXPECT_EQ(std::memcmp(&program, &want, sizeof want), 0)
+                            << where << ": state " << int(program.state) << " vs " << int(want.state);
+                        EXPECT_EQ(programSounds, model.sounds) << where;
+                        EXPECT_EQ(int(programLock), int(model.lock)) << where;
+                        EXPECT_EQ(programActive == field, model.fieldActive) << where;
+                        EXPECT_EQ(programResult, model.result) << where;
+                        EXPECT_EQ(programName, wantName) << where;
+                        const std::vector<int> known = {CommonImages.menuBack, CommonImages.textBox, before.inputBox,
+                                                        HalfScreen, FadeOverlay, walkFrame,
+                                                        GetDollIconHandle(doll.species)};
+                        EXPECT_EQ(DrawListDifference(GlyphsAsZero(drawn, known), GlyphsAsZero(expected, known)), "")
+                            << where;
+                    }
+            prepare(Editing);
+            SetActiveTextInput(-1);
+            TextInputScreen.state = TextInputLeave;
+            TextInputSceneUpdate();
+            EXPECT_EQ(CurrentScene, FieldScene);
+            std::memcpy(Progress.playerName, baseName, 32);
+            CurrentScene = NoScene;
+        }
+}
+
 // Drawn: the input box holds the typed text well inside its bottom edge, and
 // the picture at its corner (the player or the doll) keeps clear of the
 // caption and of the field.
