@@ -507,63 +507,37 @@ TEST_F(CostumeTest, EveryKeySetInEveryStepFollowsTheModel) {
         Open(0);
         const fk::ProgressParts progress = fk::ProgressParts::Take();
         for (const Start& start : starts) {
-            const auto begin = [&](unsigned mask, int32_t count) {
+            const auto lay = [&] {
                 progress.Put();
                 std::memcpy(&Costume, &start.record, sizeof Costume);
                 PartyMenuResult = start.party;
                 CurrentScene = CostumeScene;
-                fk::HoldKeys(kKeys, mask, count);
-                fk::ClearSoundQueue();
-                ResetDrawTrace();
             };
-            struct Outcome {
+            struct Parts {
                 CostumeStateRecord record;
                 fk::ProgressParts progress;
-                SceneId scene;
-                std::vector<int> sounds;
-                std::vector<DrawCommand> draws;
             };
-            const auto take = [](std::vector<int> sounds) {
-                Outcome o;
+            const auto take = [] {
+                Parts o;
                 std::memcpy(&o.record, &Costume, sizeof o.record);
                 o.progress = fk::ProgressParts::Take();
-                o.scene = CurrentScene;
-                o.sounds = std::move(sounds);
-                o.draws = GetDrawTrace();
                 return o;
             };
-            for (int32_t count : {1})
-                for (unsigned mask = 0; mask < 64; ++mask) {
-                    SCOPED_TRACE(start.name + ", " + fk::DescribeKeys(kKeys, mask, count));
-                    const auto run = [&] {
-                        begin(mask, count);
-                        CostumeSceneUpdate();
-                        Outcome code = take(fk::QueuedSounds());
-                        begin(mask, count);
-                        costume_frame_model::Model model;
-                        model.Frame();
-                        return std::make_pair(std::move(code), take(model.sounds.ids));
-                    };
-                    // A text with a letter not drawn before cuts the letters' pictures
-                    // anew, and the texts drawn before it in that frame name the old
-                    // ones: such a frame is run once more.
-                    auto outcome = run();
-                    if (!DrawListDifference(outcome.first.draws, outcome.second.draws).empty()) outcome = run();
-                    const Outcome& code = outcome.first;
-                    const Outcome& want = outcome.second;
-                    EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
-                        << "state " << int(code.record.state) << "/" << int(want.record.state) << " sub-state "
-                        << code.record.subState << "/" << want.record.subState << " cursor " << code.record.cursor
-                        << "/" << want.record.cursor << " answer " << code.record.answerCursor << "/"
-                        << want.record.answerCursor << " view " << code.record.view << "/" << want.record.view
-                        << " cancelled " << int(code.record.cancelled) << "/" << int(want.record.cancelled);
-                    EXPECT_TRUE(code.progress == want.progress);
-                    EXPECT_EQ(code.scene, want.scene);
-                    EXPECT_EQ(code.sounds, want.sounds);
-                    EXPECT_EQ(DrawListDifference(code.draws, want.draws), "");
-                    ++compared;
-                    if (HasFailure()) break;
-                }
+            const auto model = [] {
+                costume_frame_model::Model model;
+                model.Frame();
+                return model.sounds.ids;
+            };
+            const auto compare = [](const Parts& code, const Parts& want) {
+                EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
+                    << "state " << int(code.record.state) << "/" << int(want.record.state) << " sub-state "
+                    << code.record.subState << "/" << want.record.subState << " cursor " << code.record.cursor << "/"
+                    << want.record.cursor << " answer " << code.record.answerCursor << "/" << want.record.answerCursor
+                    << " view " << code.record.view << "/" << want.record.view << " cancelled "
+                    << int(code.record.cancelled) << "/" << int(want.record.cancelled);
+                EXPECT_TRUE(code.progress == want.progress);
+            };
+            compared += fk::EveryKeySetBeside(kKeys, {1}, start.name, lay, CostumeSceneUpdate, model, take, compare);
             if (HasFailure()) break;
         }
         if (HasFailure()) break;

@@ -549,7 +549,7 @@ TEST_F(EncyclopediaTest, EveryKeySetInEveryStepFollowsTheModel) {
             std::memcpy(&opened, &Encyclopedia, sizeof opened);
             const uint16_t favourite = Progress.favouriteSpecies;
             for (const Start& start : starts) {
-                const auto begin = [&](unsigned mask, int32_t count) {
+                const auto lay = [&] {
                     ClearLoadQueue();
                     std::memcpy(&DollPictureCache, cache, sizeof *cache);
                     std::memcpy(&Encyclopedia, &opened, sizeof opened);
@@ -559,63 +559,38 @@ TEST_F(EncyclopediaTest, EveryKeySetInEveryStepFollowsTheModel) {
                     EncyclopediaCursor = {start.scroll, start.cursor};
                     Progress.favouriteSpecies = favourite;
                     CurrentScene = EncyclopediaScene;
-                    fk::HoldKeys(kKeys, mask, count);
-                    fk::ClearSoundQueue();
-                    ResetDrawTrace();
                 };
-                struct Outcome {
+                struct Parts {
                     EncyclopediaStateRecord record;
                     EncyclopediaCursorRecord cursor;
                     uint16_t favourite;
                     std::vector<uint8_t> marks;
-                    SceneId scene;
-                    std::vector<int> sounds;
-                    std::vector<DrawCommand> draws;
                 };
-                const auto take = [](std::vector<int> sounds) {
-                    Outcome o;
+                const auto take = [] {
+                    Parts o;
                     std::memcpy(&o.record, &Encyclopedia, sizeof o.record);
                     o.cursor = EncyclopediaCursor;
                     o.favourite = Progress.favouriteSpecies;
                     const uint8_t* marks = &DollPictureCache.inUse[0][0];
                     o.marks.assign(marks, marks + sizeof DollPictureCache.inUse + sizeof DollPictureCache.releasePending);
-                    o.scene = CurrentScene;
-                    o.sounds = std::move(sounds);
-                    o.draws = GetDrawTrace();
                     return o;
                 };
-                for (int32_t count : {1, 17, 25, 33})
-                    for (unsigned mask = 0; mask < 64; ++mask) {
-                        SCOPED_TRACE(start.name + ", " + fk::DescribeKeys(kKeys, mask, count));
-                        const auto run = [&] {
-                            begin(mask, count);
-                            EncyclopediaSceneUpdate();
-                            Outcome code = take(fk::QueuedSounds());
-                            begin(mask, count);
-                            encyclopedia_frame_model::Model model;
-                            model.Frame();
-                            return std::make_pair(std::move(code), take(model.sounds.ids));
-                        };
-                        // A text with a letter not drawn before cuts the letters' pictures
-                        // anew, and the texts drawn before it in that frame name the old
-                        // ones: such a frame is run once more.
-                        auto outcome = run();
-                        if (!DrawListDifference(outcome.first.draws, outcome.second.draws).empty()) outcome = run();
-                        const Outcome& code = outcome.first;
-                        const Outcome& want = outcome.second;
-                        EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
-                            << "state " << int(code.record.state) << "/" << int(want.record.state) << " alpha "
-                            << code.record.fadeAlpha << "/" << want.record.fadeAlpha;
-                        EXPECT_EQ(code.cursor.cursor, want.cursor.cursor);
-                        EXPECT_EQ(code.cursor.scroll, want.cursor.scroll);
-                        EXPECT_EQ(code.favourite, want.favourite);
-                        EXPECT_TRUE(code.marks == want.marks);
-                        EXPECT_EQ(code.scene, want.scene);
-                        EXPECT_EQ(code.sounds, want.sounds);
-                        EXPECT_EQ(DrawListDifference(code.draws, want.draws), "");
-                        ++compared;
-                        if (HasFailure()) break;
-                    }
+                const auto model = [] {
+                    encyclopedia_frame_model::Model model;
+                    model.Frame();
+                    return model.sounds.ids;
+                };
+                const auto compare = [](const Parts& code, const Parts& want) {
+                    EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
+                        << "state " << int(code.record.state) << "/" << int(want.record.state) << " alpha "
+                        << code.record.fadeAlpha << "/" << want.record.fadeAlpha;
+                    EXPECT_EQ(code.cursor.cursor, want.cursor.cursor);
+                    EXPECT_EQ(code.cursor.scroll, want.cursor.scroll);
+                    EXPECT_EQ(code.favourite, want.favourite);
+                    EXPECT_TRUE(code.marks == want.marks);
+                };
+                compared += fk::EveryKeySetBeside(kKeys, {1, 17, 25, 33}, start.name, lay, EncyclopediaSceneUpdate, model,
+                                                  take, compare);
                 if (HasFailure()) break;
             }
             fk::ReleaseKeys();

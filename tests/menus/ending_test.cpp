@@ -435,7 +435,7 @@ TEST_F(EndingTest, EveryKeySetInEveryStepFollowsTheModel) {
         const fk::ProgressParts progress = fk::ProgressParts::Take();
         const MusicStateRecord music = MusicState;
         for (const Start& start : starts) {
-            const auto begin = [&](unsigned mask, int32_t count) {
+            const auto lay = [&] {
                 progress.Put();
                 SetStoryFlag(kStoryClearedFlag, start.skipFlag);
                 MusicState = music;
@@ -443,61 +443,35 @@ TEST_F(EndingTest, EveryKeySetInEveryStepFollowsTheModel) {
                 FakePosition = start.position, FakePlaying = start.playing;
                 std::memcpy(&Ending, &start.record, sizeof Ending);
                 CurrentScene = EndingScene;
-                fk::HoldKeys(kKeys, mask, count);
-                fk::ClearSoundQueue();
-                ResetDrawTrace();
             };
-            struct Outcome {
+            struct Parts {
                 EndingStateRecord record;
                 fk::ProgressParts progress;
                 MusicStateRecord music;
-                SceneId scene;
-                std::vector<int> sounds;
-                std::vector<DrawCommand> draws;
             };
-            const auto take = [](std::vector<int> sounds) {
-                Outcome o;
+            const auto take = [] {
+                Parts o;
                 std::memcpy(&o.record, &Ending, sizeof o.record);
                 o.progress = fk::ProgressParts::Take();
                 std::memcpy(&o.music, &MusicState, sizeof o.music);
-                o.scene = CurrentScene;
-                o.sounds = std::move(sounds);
-                o.draws = GetDrawTrace();
                 return o;
             };
-            for (int32_t count : {1})
-                for (unsigned mask = 0; mask < 8; ++mask) {
-                    SCOPED_TRACE(start.name + ", " + fk::DescribeKeys(kKeys, mask, count));
-                    const auto run = [&] {
-                        begin(mask, count);
-                        EndingSceneUpdate();
-                        Outcome code = take(fk::QueuedSounds());
-                        begin(mask, count);
-                        ending_frame_model::Model model;
-                        model.Frame();
-                        return std::make_pair(std::move(code), take({}));
-                    };
-                    // A text with a letter not drawn before cuts the letters' pictures
-                    // anew, and the texts drawn before it in that frame name the old
-                    // ones: such a frame is run once more.
-                    auto outcome = run();
-                    if (!DrawListDifference(outcome.first.draws, outcome.second.draws).empty()) outcome = run();
-                    const Outcome& code = outcome.first;
-                    const Outcome& want = outcome.second;
-                    EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
-                        << "state " << code.record.state << "/" << want.record.state << " index "
-                        << code.record.timelineIndex << "/" << want.record.timelineIndex << " letterbox "
-                        << code.record.letterbox << "/" << want.record.letterbox << " credits "
-                        << code.record.creditsCounter << "/" << want.record.creditsCounter;
-                    EXPECT_TRUE(code.progress == want.progress) << "finished flag "
-                                                                  << GetStoryFlag(kEndingFinishedFlag);
-                    EXPECT_EQ(std::memcmp(&code.music, &want.music, sizeof code.music), 0);
-                    EXPECT_EQ(code.scene, want.scene);
-                    EXPECT_EQ(code.sounds, want.sounds);
-                    EXPECT_EQ(DrawListDifference(code.draws, want.draws), "");
-                    ++compared;
-                    if (HasFailure()) break;
-                }
+            // The ending requests no sound of its own.
+            const auto model = [] {
+                ending_frame_model::Model model;
+                model.Frame();
+                return std::vector<int>{};
+            };
+            const auto compare = [](const Parts& code, const Parts& want) {
+                EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
+                    << "state " << code.record.state << "/" << want.record.state << " index "
+                    << code.record.timelineIndex << "/" << want.record.timelineIndex << " letterbox "
+                    << code.record.letterbox << "/" << want.record.letterbox << " credits "
+                    << code.record.creditsCounter << "/" << want.record.creditsCounter;
+                EXPECT_TRUE(code.progress == want.progress) << "finished flag " << GetStoryFlag(kEndingFinishedFlag);
+                EXPECT_EQ(std::memcmp(&code.music, &want.music, sizeof code.music), 0);
+            };
+            compared += fk::EveryKeySetBeside(kKeys, {1}, start.name, lay, EndingSceneUpdate, model, take, compare);
             if (HasFailure()) break;
         }
         fk::ReleaseKeys();

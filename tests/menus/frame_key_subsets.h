@@ -7,13 +7,20 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "data/progress.h"
+#include "draw_compare.h"
 #include "framework/input_counters.h"
+#include "framework/scenes.h"
 #include "framework/sound.h"
+#include "platform/draw.h"
 
 namespace frame_key_subsets {
 
@@ -56,6 +63,66 @@ inline std::string DescribeKeys(std::span<const Button> keys, unsigned mask, int
     for (size_t i = 0; i < keys.size(); ++i)
         if ((mask >> i) & 1u) out += std::string(out.empty() ? "" : "+") + kNames[keys[i]];
     return (out.empty() ? std::string("nothing") : out) + " held " + std::to_string(count);
+}
+
+// What one frame leaves behind: the screen's own parts, the next scene, the
+// sounds requested and the whole draw list.
+template <class Parts>
+struct FrameOutcome {
+    Parts parts;
+    SceneId scene;
+    std::vector<int> sounds;
+    std::vector<DrawCommand> draws;
+};
+
+// One frame of the screen and one of its model from the same start under
+// every set of `keys` held each of `counts` frames. For each set `lay` puts
+// the start back, the keys are held and the sounds and draw list cleared;
+// then `code` runs the screen's frame and `model` the model's, which gives
+// back the sounds it requested. `take` reads the screen's own parts after
+// each, `compare` checks the code's parts against the model's, and the next
+// scene, the sounds and the draw list are checked here. Stops at the first
+// set that fails and returns how many sets were compared.
+template <class Lay, class Code, class Model, class Take, class Compare>
+int EveryKeySetBeside(std::span<const Button> keys, std::initializer_list<int32_t> counts, const std::string& name,
+                      const Lay& lay, const Code& code, const Model& model, const Take& take, const Compare& compare) {
+    using Outcome = FrameOutcome<decltype(take())>;
+    const auto leftBehind = [&](std::vector<int> sounds) {
+        return Outcome{take(), CurrentScene, std::move(sounds), GetDrawTrace()};
+    };
+    int compared = 0;
+    for (int32_t count : counts)
+        for (unsigned mask = 0; mask < (1u << keys.size()); ++mask) {
+            SCOPED_TRACE(name + ", " + DescribeKeys(keys, mask, count));
+            const auto begin = [&] {
+                lay();
+                HoldKeys(keys, mask, count);
+                ClearSoundQueue();
+                ResetDrawTrace();
+            };
+            const auto run = [&] {
+                begin();
+                code();
+                Outcome fromCode = leftBehind(QueuedSounds());
+                begin();
+                Outcome fromModel = leftBehind(model());
+                return std::make_pair(std::move(fromCode), std::move(fromModel));
+            };
+            // A text with a letter not drawn before cuts the letters' pictures
+            // anew, and the texts drawn before it in that frame name the old
+            // ones: such a frame is run once more.
+            auto outcome = run();
+            if (!DrawListDifference(outcome.first.draws, outcome.second.draws).empty()) outcome = run();
+            const Outcome& got = outcome.first;
+            const Outcome& want = outcome.second;
+            compare(got.parts, want.parts);
+            EXPECT_EQ(got.scene, want.scene);
+            EXPECT_EQ(got.sounds, want.sounds);
+            EXPECT_EQ(DrawListDifference(got.draws, want.draws), "");
+            ++compared;
+            if (::testing::Test::HasFailure()) return compared;
+        }
+    return compared;
 }
 
 // The parts of the progress record a menu step writes: the party, the bag,

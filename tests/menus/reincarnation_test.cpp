@@ -604,16 +604,13 @@ struct Model {
     }
 };
 
-// What one frame leaves behind.
-struct Outcome {
+// What one frame leaves behind besides the scene, the sounds and the draws.
+struct Parts {
     ReincarnationStateRecord record;
     frame_key_subsets::ProgressParts progress;
     std::vector<uint8_t> partyMenu, itemMenu;
     PuppetSlot* slots[6];
-    SceneId scene;
     uint16_t picked;
-    std::vector<int> sounds;
-    std::vector<DrawCommand> draws;
     uint32_t nextRandom;
 };
 
@@ -623,17 +620,22 @@ std::vector<uint8_t> Bytes(const T& value) {
     return std::vector<uint8_t>(p, p + sizeof value);
 }
 
-Outcome Take(std::vector<int> sounds) {
-    Outcome o;
+Parts Take() {
+    Parts o;
     std::memcpy(&o.record, &Reincarnation, sizeof o.record);
+    // A role the screen clears is copied from a temporary, padding and all,
+    // and that padding holds whatever the stack held: only the fields count.
+    for (ReincarnationRole* role : {&o.record.doll, &o.record.heir1, &o.record.heir2}) {
+        const uint8_t index = role->index;
+        PuppetSlot* const slot = role->slot;
+        std::memset(static_cast<void*>(role), 0, sizeof *role);
+        role->index = index, role->slot = slot;
+    }
     o.progress = frame_key_subsets::ProgressParts::Take();
     o.partyMenu = Bytes(PartyMenu);
     o.itemMenu = Bytes(ItemMenu);
     std::memcpy(o.slots, PartyMenuSlots, sizeof o.slots);
-    o.scene = CurrentScene;
     o.picked = ItemMenuPickedItem;
-    o.sounds = std::move(sounds);
-    o.draws = GetDrawTrace();
     o.nextRandom = uint32_t(GetRandom(0x7fffffff));
     return o;
 }
@@ -745,7 +747,7 @@ TEST_F(ReincarnationTest, EveryKeySetInEveryStepFollowsTheModel) {
             record.state = ReincarnationMainPage, record.returnScene = FieldScene;
             record.doll = record.heir1 = record.heir2 = ReincarnationRole{};
             start.set(record);
-            const auto begin = [&](unsigned mask, int32_t count) {
+            const auto lay = [&] {
                 baseProgress.Put();
                 RemoveItem(255, kReincarnationCostItem);
                 if (start.costItems) AddItem(uint32_t(start.costItems), kReincarnationCostItem);
@@ -757,48 +759,29 @@ TEST_F(ReincarnationTest, EveryKeySetInEveryStepFollowsTheModel) {
                 ItemMenuPickedItem = start.picked;
                 CurrentScene = ReincarnationScene;
                 SeedRandom(99);
-                fk::HoldKeys(kKeys, mask, count);
-                fk::ClearSoundQueue();
-                ResetDrawTrace();
             };
-            for (int32_t count : {1})
-                for (unsigned mask = 0; mask < 16; ++mask) {
-                    SCOPED_TRACE(start.name + ", " + fk::DescribeKeys(kKeys, mask, count));
-                    const auto run = [&] {
-                        begin(mask, count);
-                        ReincarnationSceneUpdate();
-                        fm::Outcome code = fm::Take(fk::QueuedSounds());
-                        begin(mask, count);
-                        fm::Model model;
-                        model.Frame();
-                        return std::make_pair(std::move(code), fm::Take(model.sounds.ids));
-                    };
-                    // A text with a letter not drawn before cuts the letters' pictures
-                    // anew, and the texts drawn before it in that frame name the old
-                    // ones: such a frame is run once more.
-                    auto outcome = run();
-                    if (!DrawListDifference(outcome.first.draws, outcome.second.draws).empty()) outcome = run();
-                    const fm::Outcome& code = outcome.first;
-                    const fm::Outcome& want = outcome.second;
-                    EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
-                        << "state " << int(code.record.state) << "/" << int(want.record.state) << " sub-mode "
-                        << code.record.subMode << "/" << want.record.subMode << " row " << code.record.row << "/"
-                        << want.record.row << " focus " << int(code.record.returnFocus) << "/"
-                        << int(want.record.returnFocus) << " option " << code.record.optionCursor << "/"
-                        << want.record.optionCursor << " alpha " << code.record.overlayAlpha << "/"
-                        << want.record.overlayAlpha;
-                    EXPECT_TRUE(code.progress == want.progress);
-                    EXPECT_TRUE(code.partyMenu == want.partyMenu);
-                    EXPECT_TRUE(code.itemMenu == want.itemMenu);
-                    EXPECT_EQ(std::memcmp(code.slots, want.slots, sizeof code.slots), 0);
-                    EXPECT_EQ(code.scene, want.scene);
-                    EXPECT_EQ(code.picked, want.picked);
-                    EXPECT_EQ(code.sounds, want.sounds);
-                    EXPECT_EQ(code.nextRandom, want.nextRandom);
-                    EXPECT_EQ(DrawListDifference(code.draws, want.draws), "");
-                    ++compared;
-                    if (HasFailure()) break;
-                }
+            const auto model = [] {
+                fm::Model model;
+                model.Frame();
+                return model.sounds.ids;
+            };
+            const auto compare = [](const fm::Parts& code, const fm::Parts& want) {
+                EXPECT_EQ(std::memcmp(&code.record, &want.record, sizeof code.record), 0)
+                    << "state " << int(code.record.state) << "/" << int(want.record.state) << " sub-mode "
+                    << code.record.subMode << "/" << want.record.subMode << " row " << code.record.row << "/"
+                    << want.record.row << " focus " << int(code.record.returnFocus) << "/"
+                    << int(want.record.returnFocus) << " option " << code.record.optionCursor << "/"
+                    << want.record.optionCursor << " alpha " << code.record.overlayAlpha << "/"
+                    << want.record.overlayAlpha;
+                EXPECT_TRUE(code.progress == want.progress);
+                EXPECT_TRUE(code.partyMenu == want.partyMenu);
+                EXPECT_TRUE(code.itemMenu == want.itemMenu);
+                EXPECT_EQ(std::memcmp(code.slots, want.slots, sizeof code.slots), 0);
+                EXPECT_EQ(code.picked, want.picked);
+                EXPECT_EQ(code.nextRandom, want.nextRandom);
+            };
+            compared +=
+                fk::EveryKeySetBeside(kKeys, {1}, start.name, lay, ReincarnationSceneUpdate, model, fm::Take, compare);
             if (HasFailure()) break;
         }
         if (HasFailure()) break;
