@@ -17,6 +17,7 @@
 #include "field/event_program.h"
 #include "field/map_cells.h"
 #include "framework/sound.h"
+#include "key_set_models.h"
 #include "walk_fixture.h"
 
 namespace {
@@ -410,9 +411,11 @@ struct Globals {
     uint8_t closeAll;
     std::vector<int> sounds;
     uint8_t result;
+    uint16_t object;  // the object ahead's index
 
     static Globals Take(uint16_t object, uint8_t result) {
         Globals g;
+        g.object = object;
         std::memcpy(&g.player, &PlayerMoveState, sizeof g.player);
         std::memcpy(&g.ahead, &FieldObjectState[object], sizeof g.ahead);
         std::memcpy(&g.follower, &FieldObjectState[892], sizeof g.follower);
@@ -427,7 +430,7 @@ struct Globals {
         g.result = result;
         return g;
     }
-    void Put(uint16_t object) const {
+    void Put() const {
         std::memcpy(&PlayerMoveState, &player, sizeof player);
         std::memcpy(&FieldObjectState[object], &ahead, sizeof ahead);
         std::memcpy(&FieldObjectState[892], &follower, sizeof follower);
@@ -455,32 +458,15 @@ struct Globals {
         if (std::memcmp(items, o.items, sizeof items) != 0) d += " bag";
         if (closeAll != o.closeAll) d += " close-all";
         if (result != o.result) d += " queue length";
-        if (sounds != o.sounds) {
-            d += " sounds";
-            for (int s : sounds) d += " " + std::to_string(s);
-            d += " /";
-            for (int s : o.sounds) d += " " + std::to_string(s);
-        }
+        d += key_set_models::SoundDifference(sounds, o.sounds);
         return d;
     }
 };
 
-const Button kKeys[] = {ButtonDown, ButtonLeft,  ButtonRight, ButtonUp,    ButtonMenu,
-                        ButtonConfirm, ButtonCancel, ButtonC, ButtonSpace, ButtonShift};
-
-void SetKeys(unsigned set, int32_t count) {
-    for (int b = 0; b < kButtonCount; ++b) InputState.keyCounters[LiveKeyConfig.keyCodes[b]] = 0;
-    for (size_t i = 0; i < std::size(kKeys); ++i)
-        if (set & (1u << i)) InputState.keyCounters[LiveKeyConfig.keyCodes[kKeys[i]]] = count;
-}
-
-std::string KeyNames(unsigned set, int32_t count) {
-    static const char* names[] = {"down", "left", "right", "up", "menu", "confirm", "run", "C", "space", "shift"};
-    std::string s;
-    for (size_t i = 0; i < std::size(kKeys); ++i)
-        if (set & (1u << i)) s += std::string(s.empty() ? "" : "+") + names[i];
-    return (s.empty() ? "nothing" : s) + " held " + std::to_string(count);
-}
+const key_set_models::KeySet<10> kKeys{
+    {ButtonDown, ButtonLeft, ButtonRight, ButtonUp, ButtonMenu, ButtonConfirm, ButtonCancel, ButtonC, ButtonSpace,
+     ButtonShift},
+    {"down", "left", "right", "up", "menu", "confirm", "run", "C", "space", "shift"}};
 
 class ControlSubsetModelTest : public WalkTest {
 protected:
@@ -535,8 +521,7 @@ TEST_F(ControlSubsetModelTest, EveryKeyOfAFrameActsInTurnInEveryKindOfFieldFrame
          ControlStart::Encounter},
         {"just arrived on a tile", 0, 0, 0, MoveFormWalk, ActWalk, 0, {}, 1, true, ControlStart::Nothing, 0, 0, 1},
     };
-    int frames = 0;
-    std::set<int> heard;  // every sound of the frames, so that no way through went untried
+    key_set_models::Tally tally;
     for (const ControlStart& s : starts) {
         // The map and the objects, set up once for the start.
         map.FillLayer(8, 0);
@@ -580,36 +565,28 @@ TEST_F(ControlSubsetModelTest, EveryKeyOfAFrameActsInTurnInEveryKindOfFieldFrame
         }
         ClearEffects();
         const Globals start = Globals::Take(s.object, 0);
-        for (unsigned set = 0; set < (1u << std::size(kKeys)); ++set)
+        const auto take = [&](uint8_t result) {
+            const Globals g = Globals::Take(s.object, result);
+            ClearEffects();
+            return g;
+        };
+        for (unsigned set = 0; set < (1u << std::size(kKeys.keys)); ++set)
             for (int32_t count : {1, 17}) {
-                start.Put(s.object);
+                start.Put();
                 for (int visit = 0; visit < 2; ++visit) {
-                    const std::string at = std::string(s.name) + ", " + KeyNames(set, count) + ", frame " +
+                    const std::string at = std::string(s.name) + ", " + kKeys.Names(set, count) + ", frame " +
                                            std::to_string(visit + 1);
                     const Globals before = Globals::Take(s.object, 0);
-                    SetKeys(set, count);
-                    const uint8_t length = UpdatePlayerControl();
-                    SetKeys(0, 0);
-                    const Globals real = Globals::Take(s.object, length);
-                    ClearEffects();
-
-                    before.Put(s.object);
-                    SetKeys(set, count);
-                    const uint8_t modelled = ModelControl();
-                    SetKeys(0, 0);
-                    const Globals expected = Globals::Take(s.object, modelled);
-                    ClearEffects();
-
-                    ASSERT_EQ(real.Difference(expected), "") << at << " (the control / the model)";
-                    heard.insert(real.sounds.begin(), real.sounds.end());
-                    real.Put(s.object);
-                    ++frames;
+                    const auto frame = key_set_models::FrameBesideModel(
+                        kKeys, set, count, before, take, [] { return UpdatePlayerControl(); },
+                        [] { return ModelControl(); }, tally);
+                    ASSERT_EQ(frame.difference, "") << at << " (the control / the model)";
                 }
             }
         ResetPauseMenu();
     }
-    EXPECT_EQ(frames, int(std::size(starts)) * 1024 * 2 * 2);
-    EXPECT_EQ(heard, (std::set<int>{3, 6, 8}));
+    EXPECT_EQ(tally.frames, int(std::size(starts)) * 1024 * 2 * 2);
+    EXPECT_EQ(tally.heard, (std::set<int>{3, 6, 8}));
 }
 
 }  // namespace control_subset_model

@@ -25,6 +25,7 @@
 #include "framework/typewriter.h"
 #include "../menus/draw_compare.h"
 #include "event_fixture.h"
+#include "key_set_models.h"
 
 namespace pause_model_test {
 
@@ -254,12 +255,7 @@ struct Globals {
         if (std::memcmp(slots, o.slots, sizeof slots) != 0) d += " party slots";
         if (std::memcmp(&options, &o.options, sizeof options) != 0) d += " options";
         if (opened != o.opened) d += " screens opened";
-        if (sounds != o.sounds) {
-            d += " sounds";
-            for (int s : sounds) d += " " + std::to_string(s);
-            d += " /";
-            for (int s : o.sounds) d += " " + std::to_string(s);
-        }
+        d += key_set_models::SoundDifference(sounds, o.sounds);
         const std::string draw = DrawListDifference(drawn, o.drawn);
         if (!draw.empty()) d += " drawing: " + draw;
         return d;
@@ -323,21 +319,9 @@ protected:
 };
 
 // The keys the menu reads.
-const Button kKeys[] = {ButtonUp, ButtonDown, ButtonLeft, ButtonRight, ButtonConfirm, ButtonCancel, ButtonMenu, ButtonSpace};
-
-void SetKeys(unsigned set, int32_t count) {
-    for (int b = 0; b < kButtonCount; ++b) InputState.keyCounters[LiveKeyConfig.keyCodes[b]] = 0;
-    for (size_t i = 0; i < std::size(kKeys); ++i)
-        if (set & (1u << i)) InputState.keyCounters[LiveKeyConfig.keyCodes[kKeys[i]]] = count;
-}
-
-std::string KeyNames(unsigned set, int32_t count) {
-    static const char* names[] = {"up", "down", "left", "right", "confirm", "cancel", "menu", "space"};
-    std::string s;
-    for (size_t i = 0; i < std::size(kKeys); ++i)
-        if (set & (1u << i)) s += std::string(s.empty() ? "" : "+") + names[i];
-    return (s.empty() ? "nothing" : s) + " held " + std::to_string(count);
-}
+const key_set_models::KeySet<8> kKeys{
+    {ButtonUp, ButtonDown, ButtonLeft, ButtonRight, ButtonConfirm, ButtonCancel, ButtonMenu, ButtonSpace},
+    {"up", "down", "left", "right", "confirm", "cancel", "menu", "space"}};
 
 TEST_F(PauseModelTest, EveryKeyOfAFrameActsInTurnInEveryStateOfTheMenuAsItsRulesSay) {
     const PauseStart starts[] = {
@@ -373,62 +357,54 @@ TEST_F(PauseModelTest, EveryKeyOfAFrameActsInTurnInEveryStateOfTheMenuAsItsRules
     SetLeadDoll(12, 10);
     PauseModel model;
     std::memcpy(&model.m, &PauseMenuState, sizeof model.m);
-    int frames = 0;
-    std::set<int> heard;  // every sound of the frames, so that no way through the menu went untried
-    for (const PauseStart& s : starts)
-        for (unsigned set = 0; set < (1u << std::size(kKeys)); ++set)
-            for (int32_t count : {1, 17})
-                for (int visit = 0; visit < 2; ++visit) {
-                    const std::string at = std::string(s.name) + ", " + KeyNames(set, count) + ", visit " +
-                                           std::to_string(visit + 1);
-                    SetStoryFlag(100, s.story);
-                    Settings.messageSpeed = s.speed;
-                    SetKeys(0, 0);
-                    // The menu opens (the model beside it) and is put in the start state.
-                    OpenPauseMenu();
-                    model.Open();
-                    ASSERT_EQ(std::memcmp(&model.m, &PauseMenuState, sizeof model.m), 0) << at << ": opening";
-                    for (PauseMenuRecord* m : {&PauseMenuState, &model.m}) {
-                        m->open = s.state != PauseClosed;
-                        m->state = s.state, m->dialogStep = s.step, m->bottomFocus = s.bottomFocus;
-                        m->bottomCursor = s.bottomCursor, m->cursor = s.cursor, m->yesNoCursor = s.yesNo;
-                        m->saveCounter = m->fadeCounter = s.counter, m->offset = s.offset;
-                    }
-                    EventRun.overlay.alpha = s.alpha, EventRun.overlay.colourKind = 1;
-                    CloseAllMenusFlag = s.closeAll;
-                    EventInputLock = 1;
-                    CurrentScene = FieldScene;
-                    LastSaveResult = 0;
-                    Opened.clear();
-                    if (s.step == PauseDialogSaved || s.state == PauseMenu)
-                        RunMessageTypewriter(s.state == PauseMenu ? PauseMenuState.help[s.cursor] : SaveResultText(), 0, 0);
-                    SoundRequestQueue.length = 0;
-                    const Globals before = Globals::Take();
-
-                    SetKeys(set, count);
-                    PauseMenuUpdate();
-                    SetKeys(0, 0);
-                    const Globals real = Globals::Take();
-                    WaitSaveThread();
-
-                    before.Put();
-                    model.m = before.menu;
-                    SoundRequestQueue.length = 0;
-                    SetKeys(set, count);
-                    model.Frame();
-                    SetKeys(0, 0);
-                    std::memcpy(&PauseMenuState, &model.m, sizeof model.m);
-                    const Globals modelled = Globals::Take();
-                    WaitSaveThread();
-
-                    const std::string difference = real.Difference(modelled);
-                    ASSERT_EQ(difference, "") << at << " (the menu / the model)";
-                    heard.insert(real.sounds.begin(), real.sounds.end());
-                    real.Put();
-                    ++frames;
-                }
-    EXPECT_EQ(frames, int(std::size(starts)) * 256 * 2 * 2);
-    EXPECT_EQ(heard, (std::set<int>{2, 3, 4, 7}));
+    key_set_models::Tally tally;
+    key_set_models::EveryKeySet(kKeys, starts, {1, 17}, [&](const PauseStart& s, unsigned set, int32_t count, int,
+                                                             const std::string& at) {
+        SetStoryFlag(100, s.story);
+        Settings.messageSpeed = s.speed;
+        kKeys.Release();
+        // The menu opens (the model beside it) and is put in the start state.
+        OpenPauseMenu();
+        model.Open();
+        ASSERT_EQ(std::memcmp(&model.m, &PauseMenuState, sizeof model.m), 0) << at << ": opening";
+        for (PauseMenuRecord* m : {&PauseMenuState, &model.m}) {
+            m->open = s.state != PauseClosed;
+            m->state = s.state, m->dialogStep = s.step, m->bottomFocus = s.bottomFocus;
+            m->bottomCursor = s.bottomCursor, m->cursor = s.cursor, m->yesNoCursor = s.yesNo;
+            m->saveCounter = m->fadeCounter = s.counter, m->offset = s.offset;
+        }
+        EventRun.overlay.alpha = s.alpha, EventRun.overlay.colourKind = 1;
+        CloseAllMenusFlag = s.closeAll;
+        EventInputLock = 1;
+        CurrentScene = FieldScene;
+        LastSaveResult = 0;
+        Opened.clear();
+        if (s.step == PauseDialogSaved || s.state == PauseMenu)
+            RunMessageTypewriter(s.state == PauseMenu ? PauseMenuState.help[s.cursor] : SaveResultText(), 0, 0);
+        SoundRequestQueue.length = 0;
+        const Globals before = Globals::Take();
+        const auto take = [](int) {
+            const Globals g = Globals::Take();
+            WaitSaveThread();
+            return g;
+        };
+        const auto code = [] {
+            PauseMenuUpdate();
+            return 0;
+        };
+        const auto modelled = [&] {
+            model.m = before.menu;
+            SoundRequestQueue.length = 0;
+            model.Frame();
+            std::memcpy(&PauseMenuState, &model.m, sizeof model.m);
+            return 0;
+        };
+        const auto frame = key_set_models::FrameBesideModel(kKeys, set, count, before, take, code, modelled, tally);
+        ASSERT_EQ(frame.difference, "") << at << " (the menu / the model)";
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(tally.frames, int(std::size(starts)) * 256 * 2 * 2);
+    EXPECT_EQ(tally.heard, (std::set<int>{2, 3, 4, 7}));
 }
 
 }  // namespace pause_model_test

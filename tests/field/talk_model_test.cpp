@@ -25,6 +25,7 @@
 #include "framework/typewriter.h"
 #include "../menus/draw_compare.h"
 #include "event_fixture.h"
+#include "key_set_models.h"
 
 namespace talk_model_test {
 
@@ -287,33 +288,15 @@ struct Globals {
         if (scene != o.scene) d += " scene";
         if (opened != o.opened) d += " screens opened";
         if (result != o.result) d += " result " + std::to_string(result) + "/" + std::to_string(o.result);
-        if (sounds != o.sounds) {
-            d += " sounds";
-            for (int s : sounds) d += " " + std::to_string(s);
-            d += " /";
-            for (int s : o.sounds) d += " " + std::to_string(s);
-        }
+        d += key_set_models::SoundDifference(sounds, o.sounds);
         const std::string draw = DrawListDifference(drawn, o.drawn);
         if (!draw.empty()) d += " drawing: " + draw;
         return d;
     }
 };
 
-const Button kKeys[] = {ButtonUp, ButtonDown, ButtonLeft, ButtonRight, ButtonConfirm, ButtonCancel};
-
-void SetKeys(unsigned set, int32_t count) {
-    for (int b = 0; b < kButtonCount; ++b) InputState.keyCounters[LiveKeyConfig.keyCodes[b]] = 0;
-    for (size_t i = 0; i < std::size(kKeys); ++i)
-        if (set & (1u << i)) InputState.keyCounters[LiveKeyConfig.keyCodes[kKeys[i]]] = count;
-}
-
-std::string KeyNames(unsigned set, int32_t count) {
-    static const char* names[] = {"up", "down", "left", "right", "confirm", "cancel"};
-    std::string s;
-    for (size_t i = 0; i < std::size(kKeys); ++i)
-        if (set & (1u << i)) s += std::string(s.empty() ? "" : "+") + names[i];
-    return (s.empty() ? "nothing" : s) + " held " + std::to_string(count);
-}
+const key_set_models::KeySet<6> kKeys{{ButtonUp, ButtonDown, ButtonLeft, ButtonRight, ButtonConfirm, ButtonCancel},
+                                      {"up", "down", "left", "right", "confirm", "cancel"}};
 
 // Where a frame starts: the window's step and mode and what the step reads.
 struct TalkStart {
@@ -410,55 +393,43 @@ TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepAndBoxOfTheTalkWindow
     };
     TalkModel model;
     std::memcpy(&model.w, &TalkWindowState, sizeof model.w);
-    int frames = 0;
-    std::set<int> heard;  // every sound of the frames, so that no way through went untried
-    for (const TalkStart& s : starts)
-        for (unsigned set = 0; set < (1u << std::size(kKeys)); ++set)
-            for (int32_t count : {1, 17, 33, 41})
-                for (int visit = 0; visit < 2; ++visit) {
-                    const std::string at = std::string(s.name) + ", " + KeyNames(set, count) + ", visit " +
-                                           std::to_string(visit + 1);
-                    SetKeys(0, 0);
-                    // A talk is prepared (the model beside it), then put in the start state.
-                    for (TalkWindowStateRecord* w : {&TalkWindowState, &model.w})
-                        w->largeText = 0, w->directionDismissal = s.dismissal, w->windowMode = s.mode;
-                    ASSERT_EQ(PrepareTalk(50), 0);
-                    const std::string prepared = TalkText;
-                    const MessageWindowRecord window = MessageWindow;
-                    ASSERT_EQ(model.Prepare(50), 0);
-                    ASSERT_EQ(std::memcmp(&model.w, &TalkWindowState, sizeof model.w), 0) << at << ": preparing";
-                    ASSERT_EQ(prepared, TalkText);
-                    ASSERT_EQ(std::memcmp(&window, &MessageWindow, sizeof window), 0);
-                    ClearLoadQueue();
-                    Apply(s, TalkWindowState);
-                    Apply(s, model.w);
-                    for (int i = 0; i < s.typed; ++i) TalkWindowState.lastResult = RunMessageTypewriter(TalkText, 1, 0);
-                    model.w.lastResult = TalkWindowState.lastResult;
-                    StandImageTable[0][0] = -1;  // freed pictures show as 0
-                    SoundRequestQueue.length = 0;
-                    const Globals before = Globals::Take(1);
-
-                    SetKeys(set, count);
-                    const int result = RunTalk(s.hold, s.noAdvance);
-                    SetKeys(0, 0);
-                    const Globals real = Globals::Take(result);
-
-                    before.Put();
-                    model.w = before.talk;
-                    SoundRequestQueue.length = 0;
-                    SetKeys(set, count);
-                    const int modelled = model.Run(s.hold, s.noAdvance);
-                    SetKeys(0, 0);
-                    std::memcpy(&TalkWindowState, &model.w, sizeof model.w);
-                    const Globals expected = Globals::Take(modelled);
-
-                    ASSERT_EQ(real.Difference(expected), "") << at << " (the window / the model)";
-                    heard.insert(real.sounds.begin(), real.sounds.end());
-                    real.Put();
-                    ++frames;
-                }
-    EXPECT_EQ(frames, int(std::size(starts)) * 64 * 4 * 2);
-    EXPECT_EQ(heard, (std::set<int>{2, 3, 4, 9}));
+    key_set_models::Tally tally;
+    key_set_models::EveryKeySet(kKeys, starts, {1, 17, 33, 41}, [&](const TalkStart& s, unsigned set, int32_t count,
+                                                                     int, const std::string& at) {
+        kKeys.Release();
+        // A talk is prepared (the model beside it), then put in the start state.
+        for (TalkWindowStateRecord* w : {&TalkWindowState, &model.w})
+            w->largeText = 0, w->directionDismissal = s.dismissal, w->windowMode = s.mode;
+        ASSERT_EQ(PrepareTalk(50), 0);
+        const std::string prepared = TalkText;
+        const MessageWindowRecord window = MessageWindow;
+        ASSERT_EQ(model.Prepare(50), 0);
+        ASSERT_EQ(std::memcmp(&model.w, &TalkWindowState, sizeof model.w), 0) << at << ": preparing";
+        ASSERT_EQ(prepared, TalkText);
+        ASSERT_EQ(std::memcmp(&window, &MessageWindow, sizeof window), 0);
+        ClearLoadQueue();
+        Apply(s, TalkWindowState);
+        Apply(s, model.w);
+        for (int i = 0; i < s.typed; ++i) TalkWindowState.lastResult = RunMessageTypewriter(TalkText, 1, 0);
+        model.w.lastResult = TalkWindowState.lastResult;
+        StandImageTable[0][0] = -1;  // freed pictures show as 0
+        SoundRequestQueue.length = 0;
+        const Globals before = Globals::Take(1);
+        const auto frame = key_set_models::FrameBesideModel(
+            kKeys, set, count, before, Globals::Take, [&] { return RunTalk(s.hold, s.noAdvance); },
+            [&] {
+                model.w = before.talk;
+                SoundRequestQueue.length = 0;
+                const int modelled = model.Run(s.hold, s.noAdvance);
+                std::memcpy(&TalkWindowState, &model.w, sizeof model.w);
+                return modelled;
+            },
+            tally);
+        ASSERT_EQ(frame.difference, "") << at << " (the window / the model)";
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(tally.frames, int(std::size(starts)) * 64 * 4 * 2);
+    EXPECT_EQ(tally.heard, (std::set<int>{2, 3, 4, 9}));
 }
 
 TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepOfTheShopAsItsRulesSay) {
@@ -494,64 +465,51 @@ TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepOfTheShopAsItsRulesSa
     ShopModel model;
     std::memcpy(&model.r, &EventRun, sizeof model.r);
     std::memcpy(&model.talk.w, &TalkWindowState, sizeof model.talk.w);
-    int frames = 0;
-    std::set<int> heard;  // every sound of the frames, so that no way through went untried
-    for (const ShopStart& s : starts)
-        for (unsigned set = 0; set < (1u << std::size(kKeys)); ++set)
-            for (int32_t count : {1, 17})
-                for (int visit = 0; visit < 2; ++visit) {
-                    const std::string at = std::string(s.name) + ", " + KeyNames(set, count) + ", visit " +
-                                           std::to_string(visit + 1);
-                    SetKeys(0, 0);
-                    CurrentScene = FieldScene;
-                    Opened.clear();
-                    // The shop's first frame (the model beside it), then the start state.
-                    EventRun.framesInCommand = 0;
-                    model.r.framesInCommand = 0;
-                    const EventOutcome first = EventOps[shop.opcode].run(shop, 0);
-                    const std::string greeting = TalkText;
-                    ASSERT_EQ(int(model.Frame(shop)), int(first.step)) << at;
-                    ASSERT_EQ(std::memcmp(&model.r, &EventRun, sizeof model.r), 0) << at << ": the first frame";
-                    ASSERT_EQ(std::memcmp(&model.talk.w, &TalkWindowState, sizeof model.talk.w), 0) << at;
-                    ASSERT_EQ(greeting, TalkText);
-                    ClearLoadQueue();
-                    for (EventRunStateRecord* r : {&EventRun, &model.r})
-                        r->framesInCommand = 3, r->subState = s.step, r->screenPending = s.pending,
-                        r->overlay.alpha = s.alpha, r->overlay.colourKind = 1;
-                    if (s.step == 11) {
-                        ASSERT_EQ(PrepareTalk(52), 0);
-                        TalkWindowState.windowMode = TalkPlain;
-                        ClearLoadQueue();
-                    }
-                    Apply(s.talk, TalkWindowState);
-                    for (int i = 0; i < s.talk.typed; ++i)
-                        TalkWindowState.lastResult = RunMessageTypewriter(TalkText, 1, 0);
-                    StandImageTable[0][0] = -1;
-                    SoundRequestQueue.length = 0;
-                    const Globals before = Globals::Take(0);
-
-                    SetKeys(set, count);
-                    const EventOutcome outcome = EventOps[shop.opcode].run(shop, 0);
-                    SetKeys(0, 0);
-                    const Globals real = Globals::Take(int(outcome.step));
-
-                    before.Put();
-                    model.r = before.run;
-                    model.talk.w = before.talk;
-                    SoundRequestQueue.length = 0;
-                    SetKeys(set, count);
-                    const EventStep step = model.Frame(shop);
-                    SetKeys(0, 0);
-                    std::memcpy(&EventRun, &model.r, sizeof model.r);
-                    std::memcpy(&TalkWindowState, &model.talk.w, sizeof model.talk.w);
-                    const Globals expected = Globals::Take(int(step));
-
-                    ASSERT_EQ(real.Difference(expected), "") << at << " (the shop / the model)";
-                    heard.insert(real.sounds.begin(), real.sounds.end());
-                    real.Put();
-                    ++frames;
-                }
-    EXPECT_EQ(frames, int(std::size(starts)) * 64 * 2 * 2);
+    key_set_models::Tally tally;
+    key_set_models::EveryKeySet(kKeys, starts, {1, 17}, [&](const ShopStart& s, unsigned set, int32_t count, int,
+                                                             const std::string& at) {
+        kKeys.Release();
+        CurrentScene = FieldScene;
+        Opened.clear();
+        // The shop's first frame (the model beside it), then the start state.
+        EventRun.framesInCommand = 0;
+        model.r.framesInCommand = 0;
+        const EventOutcome first = EventOps[shop.opcode].run(shop, 0);
+        const std::string greeting = TalkText;
+        ASSERT_EQ(int(model.Frame(shop)), int(first.step)) << at;
+        ASSERT_EQ(std::memcmp(&model.r, &EventRun, sizeof model.r), 0) << at << ": the first frame";
+        ASSERT_EQ(std::memcmp(&model.talk.w, &TalkWindowState, sizeof model.talk.w), 0) << at;
+        ASSERT_EQ(greeting, TalkText);
+        ClearLoadQueue();
+        for (EventRunStateRecord* r : {&EventRun, &model.r})
+            r->framesInCommand = 3, r->subState = s.step, r->screenPending = s.pending, r->overlay.alpha = s.alpha,
+            r->overlay.colourKind = 1;
+        if (s.step == 11) {
+            ASSERT_EQ(PrepareTalk(52), 0);
+            TalkWindowState.windowMode = TalkPlain;
+            ClearLoadQueue();
+        }
+        Apply(s.talk, TalkWindowState);
+        for (int i = 0; i < s.talk.typed; ++i) TalkWindowState.lastResult = RunMessageTypewriter(TalkText, 1, 0);
+        StandImageTable[0][0] = -1;
+        SoundRequestQueue.length = 0;
+        const Globals before = Globals::Take(0);
+        const auto frame = key_set_models::FrameBesideModel(
+            kKeys, set, count, before, Globals::Take, [&] { return int(EventOps[shop.opcode].run(shop, 0).step); },
+            [&] {
+                model.r = before.run;
+                model.talk.w = before.talk;
+                SoundRequestQueue.length = 0;
+                const EventStep step = model.Frame(shop);
+                std::memcpy(&EventRun, &model.r, sizeof model.r);
+                std::memcpy(&TalkWindowState, &model.talk.w, sizeof model.talk.w);
+                return int(step);
+            },
+            tally);
+        ASSERT_EQ(frame.difference, "") << at << " (the shop / the model)";
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(tally.frames, int(std::size(starts)) * 64 * 2 * 2);
 }
 
 
@@ -667,76 +625,74 @@ TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepOfTheSexChooserAsItsR
         g.drawn = ModelDrawList([] { DrawSexChooser(); });
         return g;
     };
-    int frames = 0;
-    std::set<int> heard;  // every sound of the frames, so that no way through went untried
-    for (const SexStart& st : starts)
-        for (unsigned set = 0; set < (1u << std::size(kKeys)); ++set)
-            for (int32_t count : {1, 17})
-                for (int visit = 0; visit < 2; ++visit) {
-                    const std::string at = std::string(st.name) + ", " + KeyNames(set, count) + ", visit " +
-                                           std::to_string(visit + 1);
-                    SetKeys(0, 0);
-                    Progress.sex = uint8_t(visit);
-                    InitSexChooser();
-                    model.Init();
-                    ASSERT_EQ(std::memcmp(&model.s, &SexChooser, sizeof model.s), 0) << at << ": starting";
-                    for (SexChooserRecord* s : {&SexChooser, &model.s}) {
-                        s->step = st.step, s->choice = st.choice, s->x[0] = st.x0, s->x[1] = st.x1;
-                        s->alpha[0] = st.alpha0, s->alpha[1] = st.alpha1, s->images[0] = st.images, s->images[1] = 0;
-                    }
-                    ClearLoadQueue();
-                    ResetMessageWindow(Settings.messageSpeed);
-                    if (st.talk != TalkIdle) {
-                        TalkWindowState.windowMode = TalkYesNo, TalkWindowState.directionDismissal = 0;
-                        ASSERT_EQ(PrepareTalk(30), 0);
-                        ClearLoadQueue();
-                        TalkWindowState.state = st.talk, TalkWindowState.cursor = st.talkCursor;
-                        TalkWindowState.entryCounter = 11;
-                        for (int i = 0; i < st.typed; ++i) TalkWindowState.lastResult = RunMessageTypewriter(TalkText, 0, 0);
-                    } else {
-                        TalkWindowState.state = TalkIdle;
-                        for (int i = 0; i < st.typed; ++i) RunMessageTypewriter(model.question.c_str(), 0, 0);
-                    }
-                    StandImageTable[0][0] = -1;
-                    SoundRequestQueue.length = 0;
-                    const Globals before = take(0);
-                    const SexChooserRecord chooserBefore = SexChooser;
-                    const uint8_t sexBefore = Progress.sex;
-
-                    SetKeys(set, count);
-                    const int result = RunSexChooser();
-                    SetKeys(0, 0);
-                    const Globals real = take(result);
-                    const SexChooserRecord chooser = SexChooser;
-                    const uint8_t sex = Progress.sex;
-                    const int pending = CountPendingLoads();
-                    ClearLoadQueue();
-
-                    before.Put();
-                    SexChooser = chooserBefore, Progress.sex = sexBefore;
-                    model.s = chooserBefore;
-                    model.talk.w = before.talk;
-                    SoundRequestQueue.length = 0;
-                    SetKeys(set, count);
-                    const int modelled = model.Run();
-                    SetKeys(0, 0);
-                    std::memcpy(&TalkWindowState, &model.talk.w, sizeof model.talk.w);
-                    SexChooser = model.s;
-                    const Globals expected = take(modelled);
-                    const int modelPending = CountPendingLoads();
-                    ClearLoadQueue();
-
-                    ASSERT_EQ(real.Difference(expected), "") << at << " (the chooser / the model)";
-                    ASSERT_EQ(std::memcmp(&chooser, &model.s, sizeof chooser), 0) << at << ": the chooser's record";
-                    ASSERT_EQ(sex, Progress.sex) << at << ": the sex byte";
-                    ASSERT_EQ(pending, modelPending) << at << ": pictures asked for";
-                    heard.insert(real.sounds.begin(), real.sounds.end());
-                    real.Put();
-                    SexChooser = chooser, Progress.sex = sex;
-                    ++frames;
-                }
-    EXPECT_EQ(frames, int(std::size(starts)) * 64 * 2 * 2);
-    EXPECT_EQ(heard, (std::set<int>{2, 3, 4, 9}));
+    // What a frame leaves beside the talk's: the chooser's record, the sex
+    // byte and the pictures asked for (the queue emptied after).
+    struct Chooser {
+        SexChooserRecord record;
+        uint8_t sex;
+        int pending;
+    };
+    std::vector<Chooser> ends;
+    const auto takeEnd = [&](int result) {
+        const Globals g = take(result);
+        ends.push_back({SexChooser, Progress.sex, CountPendingLoads()});
+        ClearLoadQueue();
+        return g;
+    };
+    key_set_models::Tally tally;
+    key_set_models::EveryKeySet(kKeys, starts, {1, 17}, [&](const SexStart& st, unsigned set, int32_t count,
+                                                             int visit, const std::string& at) {
+        kKeys.Release();
+        Progress.sex = uint8_t(visit);
+        InitSexChooser();
+        model.Init();
+        ASSERT_EQ(std::memcmp(&model.s, &SexChooser, sizeof model.s), 0) << at << ": starting";
+        for (SexChooserRecord* s : {&SexChooser, &model.s}) {
+            s->step = st.step, s->choice = st.choice, s->x[0] = st.x0, s->x[1] = st.x1;
+            s->alpha[0] = st.alpha0, s->alpha[1] = st.alpha1, s->images[0] = st.images, s->images[1] = 0;
+        }
+        ClearLoadQueue();
+        ResetMessageWindow(Settings.messageSpeed);
+        if (st.talk != TalkIdle) {
+            TalkWindowState.windowMode = TalkYesNo, TalkWindowState.directionDismissal = 0;
+            ASSERT_EQ(PrepareTalk(30), 0);
+            ClearLoadQueue();
+            TalkWindowState.state = st.talk, TalkWindowState.cursor = st.talkCursor;
+            TalkWindowState.entryCounter = 11;
+            for (int i = 0; i < st.typed; ++i) TalkWindowState.lastResult = RunMessageTypewriter(TalkText, 0, 0);
+        } else {
+            TalkWindowState.state = TalkIdle;
+            for (int i = 0; i < st.typed; ++i) RunMessageTypewriter(model.question.c_str(), 0, 0);
+        }
+        StandImageTable[0][0] = -1;
+        SoundRequestQueue.length = 0;
+        const Globals before = take(0);
+        const SexChooserRecord chooserBefore = SexChooser;
+        const uint8_t sexBefore = Progress.sex;
+        ends.clear();
+        const auto frame = key_set_models::FrameBesideModel(
+            kKeys, set, count, before, takeEnd, [] { return RunSexChooser(); },
+            [&] {
+                SexChooser = chooserBefore, Progress.sex = sexBefore;
+                model.s = chooserBefore;
+                model.talk.w = before.talk;
+                SoundRequestQueue.length = 0;
+                const int modelled = model.Run();
+                std::memcpy(&TalkWindowState, &model.talk.w, sizeof model.talk.w);
+                SexChooser = model.s;
+                return modelled;
+            },
+            tally);
+        const Chooser& real = ends[0];
+        ASSERT_EQ(frame.difference, "") << at << " (the chooser / the model)";
+        ASSERT_EQ(std::memcmp(&real.record, &model.s, sizeof real.record), 0) << at << ": the chooser's record";
+        ASSERT_EQ(real.sex, Progress.sex) << at << ": the sex byte";
+        ASSERT_EQ(real.pending, ends[1].pending) << at << ": pictures asked for";
+        SexChooser = real.record, Progress.sex = real.sex;
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(tally.frames, int(std::size(starts)) * 64 * 2 * 2);
+    EXPECT_EQ(tally.heard, (std::set<int>{2, 3, 4, 9}));
     SexChooser = {};
 }
 
