@@ -17,6 +17,7 @@
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "draw_compare.h"
+#include "key_set_runs.h"
 #include "framework/frame_loop.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
@@ -122,10 +123,8 @@ std::string Difference(const World& a, const World& b) {
 // services write. Kept where the code keeps a sound behaviour (the report
 // names them): a give that the bag cannot take the old item back for is
 // refused; a key that takes a doll for an item ends the frame's input.
-struct PartyMenuModel {
-    explicit PartyMenuModel(const int32_t* counts) : held(counts) {}
-    const int32_t* held;  // hold counts by button
-    std::vector<int> sounds;
+struct PartyMenuModel : key_set_runs::KeyModel {
+    using KeyModel::KeyModel;
     bool decided = false;
     PartyMenuStateRecord& r = PartyMenu;
 
@@ -609,30 +608,15 @@ TEST_F(PartyMenuRules, EveryStepFollowsItsRulesUnderEveryButtonSet) {
                             InputState.keyCounters[LiveKeyConfig.keyCodes[button]] = held[button];
                         }
                         DrawFrameFlag = 1;
-                        const auto codeFrame = [&] {
-                            Restore(start);
-                            ResetDrawTrace();
-                            PartyMenuSceneUpdate();
-                            return GetDrawTrace();
-                        };
-                        std::vector<DrawCommand> drawn = codeFrame();
-                        const std::vector<int> heard(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
-                        Capture(code);
-
-                        Restore(start);
                         PartyMenuModel rules(held);
-                        const std::vector<DrawCommand> modelled = ModelDrawList([&] { rules.Frame(); });
-                        Capture(model);
-                        // A text's first letters renew the font's pictures while the frame
-                        // draws: the frame is drawn once more with every letter in place.
-                        if (!DrawListDifference(drawn, modelled).empty()) drawn = codeFrame();
+                        const key_set_runs::FrameBothWays frame =
+                            key_set_runs::RunFromStart(start, code, model, PartyMenuSceneUpdate, rules);
 
                         ++compared;
                         const std::string where = std::string(state.name) + ", " + Subset(mask, repeat);
                         const std::string differs = Difference(code, model);
                         EXPECT_EQ(differs, "") << where;
-                        EXPECT_EQ(heard, rules.sounds) << where;
-                        EXPECT_EQ(DrawListDifference(drawn, modelled), "") << where;
+                        frame.ExpectSoundsAndDrawing(rules.sounds, where);
                         if (HasFailure()) break;
                     }
                     if (HasFailure()) break;

@@ -17,6 +17,7 @@
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "draw_compare.h"
+#include "key_set_runs.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
 #include "framework/scenes.h"
@@ -63,7 +64,6 @@ void ClearSounds() {
     SoundRequestQueue.length = 0;
     std::memset(SoundRequestQueue.perIdCount, 0, sizeof SoundRequestQueue.perIdCount);
 }
-std::vector<int> Heard() { return std::vector<int>(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length); }
 
 // The grid's rules, in their order, each on what the earlier ones left.
 // Kept where the code keeps a sound behaviour (the report names them): a key
@@ -245,10 +245,8 @@ std::string Difference(const NetworkWorld& a, const NetworkWorld& b) {
 }
 
 // Scene states 4 and 5 of the network menu: the pick's steps and its fade.
-struct NetworkPickModel {
-    explicit NetworkPickModel(const int32_t* counts) : held(counts) {}
-    const int32_t* held;
-    std::vector<int> sounds;
+struct NetworkPickModel : key_set_runs::KeyModel {
+    using KeyModel::KeyModel;
     NetworkPickRecord& k = NetworkPick;
 
     void FadeTo(NetworkSceneState next, bool out) {
@@ -371,27 +369,13 @@ TEST_F(PickRules, TheNetworkPickFollowsItsRulesUnderEveryButtonSet) {
                     if (repeat && !(mask & kMoveMask)) continue;
                     Hold(mask, repeat, held);
                     DrawFrameFlag = 1;
-                    const auto codeFrame = [&] {
-                        Restore(start);
-                        ResetDrawTrace();
-                        NetworkSceneUpdate();
-                        return GetDrawTrace();
-                    };
-                    std::vector<DrawCommand> drawn = codeFrame();
-                    const std::vector<int> heard = Heard();
-                    Capture(code);
-                    Restore(start);
                     NetworkPickModel rules(held);
-                    const std::vector<DrawCommand> modelled = ModelDrawList([&] { rules.Frame(); });
-                    Capture(model);
-                    // A text's first letters renew the font's pictures while the frame
-                    // draws: the frame is drawn once more with every letter in place.
-                    if (!DrawListDifference(drawn, modelled).empty()) drawn = codeFrame();
+                    const key_set_runs::FrameBothWays frame =
+                        key_set_runs::RunFromStart(start, code, model, NetworkSceneUpdate, rules);
                     ++compared;
                     const std::string where = s.name + ", " + Subset(mask, repeat);
                     EXPECT_EQ(Difference(code, model), "") << where;
-                    EXPECT_EQ(heard, rules.sounds) << where;
-                    EXPECT_EQ(DrawListDifference(drawn, modelled), "") << where;
+                    frame.ExpectSoundsAndDrawing(rules.sounds, where);
                     if (HasFailure()) break;
                 }
                 if (HasFailure()) break;
@@ -412,10 +396,8 @@ TEST_F(PickRules, TheNetworkPickFollowsItsRulesUnderEveryButtonSet) {
 // --- The tournament pick --------------------------------------------------------------
 
 // Scene states 2 and 3 of the tournament pick, each with its drawing.
-struct TournamentPickModel {
-    explicit TournamentPickModel(const int32_t* counts) : held(counts) {}
-    const int32_t* held;
-    std::vector<int> sounds;
+struct TournamentPickModel : key_set_runs::KeyModel {
+    using KeyModel::KeyModel;
     TournamentPickRecord& t = TournamentPick;
 
     void FadeTo(TournamentPickSceneState next, bool out) {
@@ -499,20 +481,21 @@ TEST_F(PickRules, TheTournamentPickFollowsItsRulesUnderEveryButtonSet) {
                         TournamentPickSceneUpdate();
                         return GetDrawTrace();
                     };
-                    std::vector<DrawCommand> drawn = codeFrame();
-                    const std::vector<int> heard = Heard();
-                    std::memcpy(&code, &TournamentPick, sizeof code);
-                    std::memcpy(&TournamentPick, &start, sizeof start);
                     TournamentPickModel rules(held);
-                    const std::vector<DrawCommand> modelled = ModelDrawList([&] { rules.Frame(); });
-                    // A text's first letters renew the font's pictures while the frame
-                    // draws: the frame is drawn once more with every letter in place.
-                    if (!DrawListDifference(drawn, modelled).empty()) {
-                        TournamentPickRecord model{};
-                        std::memcpy(&model, &TournamentPick, sizeof model);
-                        drawn = codeFrame();
-                        std::memcpy(&TournamentPick, &model, sizeof model);
-                    }
+                    // The model's record stays in place to be compared: a redraw keeps it aside.
+                    const key_set_runs::FrameBothWays frame = key_set_runs::RunBothWays(
+                        codeFrame, [&] { std::memcpy(&code, &TournamentPick, sizeof code); },
+                        [&] {
+                            std::memcpy(&TournamentPick, &start, sizeof start);
+                            return ModelDrawList([&] { rules.Frame(); });
+                        },
+                        [&] {
+                            TournamentPickRecord model{};
+                            std::memcpy(&model, &TournamentPick, sizeof model);
+                            std::vector<DrawCommand> drawn = codeFrame();
+                            std::memcpy(&TournamentPick, &model, sizeof model);
+                            return drawn;
+                        });
                     ++compared;
                     const std::string where = s.name + ", " + Subset(mask, repeat);
                     EXPECT_EQ(std::memcmp(&code, &TournamentPick, sizeof code), 0)
@@ -521,8 +504,7 @@ TEST_F(PickRules, TheTournamentPickFollowsItsRulesUnderEveryButtonSet) {
                         << TournamentPick.grid.cursor << ", on OK " << code.grid.onOk << "/"
                         << TournamentPick.grid.onOk << ", picked " << code.grid.picked << "/"
                         << TournamentPick.grid.picked << ")";
-                    EXPECT_EQ(heard, rules.sounds) << where;
-                    EXPECT_EQ(DrawListDifference(drawn, modelled), "") << where;
+                    frame.ExpectSoundsAndDrawing(rules.sounds, where);
                     EXPECT_EQ(CurrentScene, TournamentPickScene) << where;
                     if (HasFailure()) break;
                 }

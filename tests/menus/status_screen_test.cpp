@@ -32,6 +32,7 @@
 #include "draw_compare.h"
 #include "framework/frame_loop.h"
 #include "framework/sound.h"
+#include "key_set_runs.h"
 #include "support/pixels.h"
 #include "support/table_edits.h"
 
@@ -787,16 +788,11 @@ TEST_F(StatusFlows, EveryKeySetInEveryStateFollowsTheModelOfTheStep) {
                     ModelInput(sounds);
                     const std::vector<DrawCommand> modelled = ModelDrawList([] { DrawStatusScreen(); });
                     const World model = World::Take();
-                    std::string keys = "held " + std::to_string(held) + ":";
-                    for (size_t k = 0; k < read.size(); ++k)
-                        if (bits & (1u << k)) keys += " " + std::to_string(int(read[k]));
                     const std::string record = real.Difference(model), drawing = DrawListDifference(Unglyphed(drawn), Unglyphed(modelled));
-                    EXPECT_EQ(record, "") << keys;
-                    EXPECT_EQ(heard, sounds) << keys;
-                    EXPECT_EQ(drawing, "") << keys;
-                    ++compared;
-                    // A few differing key sets tell what differs; the rest add nothing.
-                    if ((!record.empty() || heard != sounds || !drawing.empty()) && ++mismatches > 3) break;
+                    if (!key_set_runs::KeySetAsModelled(record, heard, sounds, drawing,
+                                                        key_set_runs::KeySetName(held, bits, read), compared,
+                                                        mismatches))
+                        break;
                 }
                 if (mismatches > 3) break;
             }

@@ -15,6 +15,7 @@
 #include "draw_compare.h"
 #include "framework/frame_loop.h"
 #include "framework/sound.h"
+#include "key_set_runs.h"
 #include "training_fixture.h"
 #include "training_model.h"
 
@@ -567,9 +568,6 @@ protected:
                         std::memcpy(Reinforce.help, real.screen.help, sizeof Reinforce.help);  // the drawing's
                         Reinforce.drawCounter = real.screen.drawCounter;
                         const World expected = World::Take();
-                        std::string keys = "held " + std::to_string(held) + ":";
-                        for (size_t k = 0; k < start.read.size(); ++k)
-                            if (bits & (1u << k)) keys += " " + std::to_string(int(start.read[k]));
                         std::string drawing;
                         // The model draws every page but the style page.
                         if (drawModel && Reinforce.drawPage != ReinforceStylePage) {
@@ -580,12 +578,10 @@ protected:
                             drawing = DrawListDifference(Unglyphed(drawn), Unglyphed(modelled));
                         }
                         const std::string record = real.Difference(expected);
-                        EXPECT_EQ(record, "") << keys;
-                        EXPECT_EQ(heard, sounds) << keys;
-                        EXPECT_EQ(drawing, "") << keys;
-                        ++compared;
-                        // A few differing key sets tell what differs; the rest add nothing.
-                        if ((!record.empty() || heard != sounds || !drawing.empty()) && ++mismatches > 3) break;
+                        if (!key_set_runs::KeySetAsModelled(record, heard, sounds, drawing,
+                                                            key_set_runs::KeySetName(held, bits, start.read), compared,
+                                                            mismatches))
+                            break;
                     }
                     if (mismatches > 3) break;
                 }
@@ -828,25 +824,35 @@ TEST_F(TrainingKeys, TheSkillSlotPageTakesEveryKeySetAsItsRulesGive) {
     Compare(1, starts, training_keys::SlotStepModel);
 }
 
+// The starts a page of choices shares with the other: each row and Return
+// (`cursor` kept below `count`), then the yes/no box asked on row 1 with
+// either answer under its cursor (`step` at `asking`).
+template <class Step>
+void AddRowsAndAsking(std::vector<Start>& starts, int32_t ReinforceStateRecord::*cursor,
+                      int32_t ReinforceStateRecord::*count, Step ReinforceStateRecord::*step, Step asking) {
+    for (int row = 0; row <= 2; ++row)
+        starts.push_back({"row " + std::to_string(row),
+                          [=] {
+                              Reinforce.*cursor = std::min(row, Reinforce.*count - 1);
+                              Reinforce.onReturn = row == 2;
+                          },
+                          kBoxButtons, {1, 17}});
+    for (int answer : {0, 1})
+        starts.push_back({"asking, cursor " + std::to_string(answer),
+                          [=] {
+                              Reinforce.*cursor = 1, Reinforce.*step = asking;
+                              Reinforce.yesNo.Show();
+                              Reinforce.yesNo.cursor = answer;
+                          },
+                          kBoxButtons, {1}});
+}
+
 // The ability page: each row (the doll's own ability refused) and Return,
 // the yes/no box, the flash rising to its peak and falling, the result.
 TEST_F(TrainingKeys, TheAbilityPageTakesEveryKeySetAsItsRulesGive) {
     std::vector<Start> starts;
-    for (int row = 0; row <= 2; ++row)
-        starts.push_back({"row " + std::to_string(row),
-                          [=] {
-                              Reinforce.abilityCursor = std::min(row, Reinforce.abilityCount - 1);
-                              Reinforce.onReturn = row == 2;
-                          },
-                          kBoxButtons, {1, 17}});
-    for (int cursor : {0, 1})
-        starts.push_back({"asking, cursor " + std::to_string(cursor),
-                          [=] {
-                              Reinforce.abilityCursor = 1, Reinforce.abilitySubState = AbilityAsking;
-                              Reinforce.yesNo.Show();
-                              Reinforce.yesNo.cursor = cursor;
-                          },
-                          kBoxButtons, {1}});
+    AddRowsAndAsking(starts, &ReinforceStateRecord::abilityCursor, &ReinforceStateRecord::abilityCount,
+                     &ReinforceStateRecord::abilitySubState, AbilityAsking);
     for (int level : {12, 243, 252})
         for (int rising : {0, 1})
             starts.push_back({"flash " + std::to_string(level) + (rising ? " rising" : " falling"),
@@ -865,21 +871,8 @@ TEST_F(TrainingKeys, TheAbilityPageTakesEveryKeySetAsItsRulesGive) {
 // Return, the yes/no box, the result; its drawing is not modelled here.
 TEST_F(TrainingKeys, TheStylePageTakesEveryKeySetAsItsRulesGive) {
     std::vector<Start> starts;
-    for (int row = 0; row <= 2; ++row)
-        starts.push_back({"row " + std::to_string(row),
-                          [=] {
-                              Reinforce.styleCursor = std::min(row, Reinforce.styleCount - 1);
-                              Reinforce.onReturn = row == 2;
-                          },
-                          kBoxButtons, {1, 17}});
-    for (int cursor : {0, 1})
-        starts.push_back({"asking, cursor " + std::to_string(cursor),
-                          [=] {
-                              Reinforce.styleCursor = 1, Reinforce.styleSubState = StyleAsking;
-                              Reinforce.yesNo.Show();
-                              Reinforce.yesNo.cursor = cursor;
-                          },
-                          kBoxButtons, {1}});
+    AddRowsAndAsking(starts, &ReinforceStateRecord::styleCursor, &ReinforceStateRecord::styleCount,
+                     &ReinforceStateRecord::styleSubState, StyleAsking);
     starts.push_back({"result", [] { Reinforce.styleCursor = 1, Reinforce.styleSubState = StyleChanged; },
                       kBoxButtons, {1}});
     SetDoll(0, {1, 30, 0, 45, 0});
