@@ -470,7 +470,7 @@ TEST_F(NetworkSessionTest, EveryWaitTakesCancelAndConfirmAsItsModel) {
     };
     struct Outcome {
         int result = 0;
-        NetworkSessionRecord record;
+        NetworkSessionRecord record{};
         std::vector<int> sounds;
         bool copied = false;
     };

@@ -421,7 +421,7 @@ protected:
     // first difference ("" when there is none).
     std::string Compare(const Player& player, Model model = Model{}) {
         const BattleSide sides[2] = {GetBattleSide(0), GetBattleSide(1)};
-        BattleState state;
+        BattleState state{};
         std::memcpy(&state, &GetBattleState(), sizeof state);
         uint8_t queue[17];
         std::memcpy(queue, GetBattlePhaseQueue(), 17);
@@ -629,12 +629,12 @@ namespace aftermath_steps {
 
 // Everything a frame of the aftermath reads and writes, to be put back.
 struct Saved {
-    AftermathStateRecord record;
-    BattleSide sides[2];
-    BattleState state;
+    AftermathStateRecord record{};
+    BattleSide sides[2]{};
+    BattleState state{};
     uint8_t queue[17];
     std::vector<uint8_t> progress;
-    MessageWindowRecord window;
+    MessageWindowRecord window{};
     std::vector<char> text;
     SceneId scene;
     MusicStateRecord music;
