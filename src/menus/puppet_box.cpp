@@ -155,9 +155,14 @@ void ClearMarks() {
     b.multiSelect = 0;
 }
 
+// Whether this frame's switch keys were already refused: the refusal is one
+// rule for every switch key, heard once however many of them are down.
+bool switchRefused = false;
+
 void StartSwitch(int direction) {
     if (MarksSet() && !b.carrying) {
-        PlaySoundEffect(SoundRefusal);
+        if (!switchRefused) PlaySoundEffect(SoundRefusal);
+        switchRefused = true;
         return;
     }
     b.switchDirection = int8_t(direction);
@@ -171,25 +176,30 @@ void ToggleCarryMode() {
     PlaySoundEffect(SoundCursor);
 }
 
+// Whether there is something to pick up under the cursor: a doll (never the
+// last one of the party) in doll mode, a held item in item mode.
+bool CanPickUp() {
+    const BoxPlace place = CursorPlace();
+    if (SpeciesAt(place) == 0) return false;
+    if (b.carryMode == BoxCarryItems) return HeldItemAt(place) != 0;
+    return place.inBox || CountPartyPuppets() >= 2;
+}
+
 // Picks up the doll or item under the cursor (button 7 on the party row, the
 // Move commands). False when there is nothing to pick up.
 bool PickUp() {
+    if (!CanPickUp()) return false;
     const BoxPlace place = CursorPlace();
     if (b.carryMode == BoxCarryItems) {
-        if (SpeciesAt(place) == 0) return false;
-        const uint16_t item = HeldItemAt(place);
-        if (item == 0) return false;
-        b.carriedItem = item;
+        b.carriedItem = HeldItemAt(place);
         SetHeldItemAt(place, 0);
     } else {
-        if (SpeciesAt(place) == 0) return false;
         if (place.inBox) {
             CarriedPuppets[0] = BoxViewSlots[place.index];
             ClearPuppetSlot(*GetBoxPuppet(place.box, place.index));
             MakeLevel1Puppet(BoxViewSlots[place.index]);
             b.boxSpecies[1][place.index] = 0;
         } else {
-            if (CountPartyPuppets() < 2) return false;
             CarriedPuppets[0] = *GetPartySlot(place.index);
             StoredPuppet empty{};
             CopySlotRecord(&MakeEmptyPuppetSlot(empty), *GetPartySlot(place.index), 1);
@@ -478,18 +488,28 @@ void MoveDown() {
 }
 
 // The frame's moves, each from where the earlier ones left the cursor: left,
-// right, up, down, then the box switches.
-void AreaMoves() {
+// right, up, down, then the box switches. A box switch that starts takes the
+// rest of the frame: every later key would act on the box that is sliding
+// away (a mark, a pick-up, a drop, the command menu) or take the screen out
+// of the switch before it arrives. True when a switch has started.
+bool AreaMoves() {
+    switchRefused = false;
+    const auto switching = [] { return b.state == BoxSwitch; };
     if (Held(ButtonLeft)) MoveSideways(-1);
-    if (Held(ButtonRight)) MoveSideways(1);
-    if (Held(ButtonUp)) MoveUp();
-    if (Held(ButtonDown)) MoveDown();
-    if (Held(ButtonPageUp)) StartSwitch(-1);
-    if (Held(ButtonPageDown)) StartSwitch(1);
+    if (!switching() && Held(ButtonRight)) MoveSideways(1);
+    if (!switching() && Held(ButtonUp)) MoveUp();
+    if (!switching() && Held(ButtonDown)) MoveDown();
+    if (!switching() && Held(ButtonPageUp)) StartSwitch(-1);
+    if (!switching() && Held(ButtonPageDown)) StartSwitch(1);
+    return switching();
 }
 
+// After a move in the same frame the doll moved to is shown first (state 4),
+// and the menu opens when that is done, as it does back from the status
+// screen: the panel shows the doll the menu asks about.
 void OpenCommandMenu() {
-    b.state = BoxCommandMenu;
+    if (b.state == BoxShowDoll) b.area = BoxCommandMenu;
+    else b.state = BoxCommandMenu;
     b.commandCursor = 0;
     b.commandSubStep = BoxCommandChoosing;
     PlaySoundEffect(SoundConfirm);
@@ -497,9 +517,9 @@ void OpenCommandMenu() {
 
 // The rules of an area act in turn on what the earlier ones left. A rule
 // that decides something (a pick-up, a drop or a cancel flight, a group
-// placed or sent back, leaving, renaming) ends the frame's input; a toggle,
-// a mark, a refusal and the command menu opening leave the later rules their
-// turn.
+// placed or sent back, leaving, renaming) ends the frame's input, as a box
+// switch that starts does before them; a toggle, a mark, a refusal and the
+// command menu opening leave the later rules their turn.
 void PartyRowInput() {
     if (b.carrying) {
         if ((MenuPress(ButtonConfirm) || MenuPress(ButtonC)) && Drop()) return;
@@ -509,11 +529,16 @@ void PartyRowInput() {
     if (ModeToggle()) ToggleCarryMode();
     const bool menuOpened = MenuPress(ButtonConfirm) && b.partySpecies[b.partyCursor] != 0;
     if (menuOpened) OpenCommandMenu();
-    // Button 7 waits while the command menu has just opened: a doll picked
-    // up under the open menu would be carried where nothing can drop it.
-    if (!menuOpened && MenuPress(ButtonC)) {
-        if (PickUp()) return;
-        PlaySoundEffect(SoundRefusal);
+    if (MenuPress(ButtonC)) {
+        if (!CanPickUp()) {
+            PlaySoundEffect(SoundRefusal);
+        } else if (!menuOpened) {
+            PickUp();
+            return;
+        }
+        // A pick-up waits while the command menu has just opened: a doll or
+        // item picked up under the open menu would be carried where nothing
+        // can drop it.
     }
     if (MenuPress(ButtonCancel)) LeaveScreen();
 }
@@ -606,7 +631,7 @@ void BoxGridInput() {
 
 // States 5, 6 and 7: the moves, then the rules of the area the cursor is in.
 void AreaInput() {
-    AreaMoves();
+    if (AreaMoves()) return;
     switch (b.area) {
     case BoxPartyRow: PartyRowInput(); break;
     case BoxNameBar: BoxNameBarInput(); break;

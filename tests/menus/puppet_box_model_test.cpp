@@ -193,8 +193,15 @@ struct BoxModel {
         Show();
         Sound(2);
     }
+    // Refusing a switch is one rule for all the switch keys: one sound 5 a
+    // frame.
+    bool refused = false;
     void Switch(int direction) {
-        if (MarksSet() && !m.carrying) return Sound(5);
+        if (MarksSet() && !m.carrying) {
+            if (!refused) Sound(5);
+            refused = true;
+            return;
+        }
         m.switchDirection = int8_t(direction);
         m.state = BoxSwitch;
         m.stepFrames = 0;
@@ -221,14 +228,19 @@ struct BoxModel {
         for (int j = 0; j < 30; ++j) CopySlotRecord(GetBoxPuppet(m.shownBox, uint32_t(j)), BoxViewSlots[j], 1);
     }
 
+    // Something to pick up: a doll, never the party's last, or a held item.
+    bool Pickable() const {
+        const BoxPlace p = Cursor();
+        if (SpeciesAt(p) == 0) return false;
+        if (m.carryMode == BoxCarryItems) return HeldItemAt(p) != 0;
+        return p.inBox || PartyCount() >= 2;
+    }
     // Button 7 on the party row and the Move commands.
     bool PickUp() {
         const BoxPlace p = Cursor();
-        if (SpeciesAt(p) == 0) return false;
+        if (!Pickable()) return false;
         if (m.carryMode == BoxCarryItems) {
-            const uint16_t item = HeldItemAt(p);
-            if (item == 0) return false;
-            m.carriedItem = item;
+            m.carriedItem = HeldItemAt(p);
             SetHeldItemAt(p, 0);
         } else if (p.inBox) {
             CarriedPuppets[0] = BoxViewSlots[p.index];
@@ -238,7 +250,6 @@ struct BoxModel {
             m.carriedSpecies = Decoded(CarriedPuppets[0].stored).species;
             m.carriedCount = 1;
         } else {
-            if (PartyCount() < 2) return false;
             CarriedPuppets[0] = *GetPartySlot(p.index);
             StoredPuppet empty{};
             CopySlotRecord(&MakeEmptyPuppetSlot(empty), *GetPartySlot(p.index), 1);
@@ -340,8 +351,11 @@ struct BoxModel {
         m.selectedSpecies = m.carriedSpecies;  // the first carried doll is shown
         Sound(3);
     }
+    // The command menu; after a move of this frame it waits for the moved-to
+    // doll to be shown (state 4, whose end enters the area, here the menu).
     void OpenMenu() {
-        m.state = BoxCommandMenu;
+        if (m.state == BoxShowDoll) m.area = BoxCommandMenu;
+        else m.state = BoxCommandMenu;
         m.commandCursor = 0;
         m.commandSubStep = BoxCommandChoosing;
         Sound(3);
@@ -396,9 +410,9 @@ struct BoxModel {
         if (Press(ButtonShift) || Press(ButtonMenu)) ToggleMode();
         const bool opened = Press(ButtonConfirm) && m.partySpecies[m.partyCursor] != 0;
         if (opened) OpenMenu();
-        if (!opened && Press(ButtonC)) {  // kept: not under the menu just opened
-            if (PickUp()) return;
-            Sound(5);
+        if (Press(ButtonC)) {
+            if (!Pickable()) Sound(5);
+            else if (!opened) return void(PickUp());  // kept: no pick-up under the menu just opened
         }
         if (Press(ButtonCancel)) Leave();
     }
@@ -577,12 +591,16 @@ struct BoxModel {
         Ease(m.panelOffset[0], menu ? -28.0f : 0.0f);
         Ease(m.panelOffset[1], menu ? 44.0f : 0.0f);
         if (menu) return CommandMenu();
-        if (Held(ButtonLeft)) Sideways(-1);
-        if (Held(ButtonRight)) Sideways(1);
-        if (Held(ButtonUp)) Up();
-        if (Held(ButtonDown)) Down();
-        if (Held(ButtonPageUp)) Switch(-1);
-        if (Held(ButtonPageDown)) Switch(1);
+        // The moves and switches in turn; once a box switch has started the
+        // frame takes no other key.
+        const auto key = [this](Button b) { return Held(b) && m.state != BoxSwitch; };
+        if (key(ButtonLeft)) Sideways(-1);
+        if (key(ButtonRight)) Sideways(1);
+        if (key(ButtonUp)) Up();
+        if (key(ButtonDown)) Down();
+        if (key(ButtonPageUp)) Switch(-1);
+        if (key(ButtonPageDown)) Switch(1);
+        if (m.state == BoxSwitch) return;
         if (m.area == BoxPartyRow) PartyRow();
         else if (m.area == BoxNameBar) NameBar();
         else Grid();

@@ -56,6 +56,11 @@ PuppetRecord InParty(int slot) {
     DecodePartyPuppet(uint32_t(slot), &record);
     return record;
 }
+PuppetRecord Carried(int k) {
+    PuppetRecord record{};
+    DecodePuppetRecord(&CarriedPuppets[k].stored, &record);
+    return record;
+}
 std::vector<int> PartySpecies() {
     std::vector<int> out;
     for (int i = 0; i < 6; ++i) out.push_back(InParty(i).species);
@@ -533,6 +538,9 @@ TEST_F(PuppetBoxFlows, AToggleOrARefusalLeavesTheFramesOtherButtonsTheirTurn) {
         // Up and down in the command menu both move: back on the first command.
         {"command menu: up and down", {ButtonConfirm}, {ButtonUp, ButtonDown}, {2, 2}, BoxCommandMenu, BoxCarryDolls,
          FieldScene},
+        // Refusing a switch is one rule for every switch key: one sound.
+        {"grid, marks set: both page keys refused", {ButtonC}, {ButtonPageUp, ButtonPageDown}, {5}, BoxGrid,
+         BoxCarryDolls, FieldScene},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -554,7 +562,8 @@ TEST_F(PuppetBoxFlows, AToggleOrARefusalLeavesTheFramesOtherButtonsTheirTurn) {
 // Keys down together take their turns in the order of the rules, each on
 // what the earlier ones left: a move before what the cursor reaches, a
 // refusal, a toggle or a mark before the buttons after them. Only a rule
-// that decides (a pick-up, a drop, a flight, leaving) ends the frame.
+// that decides (a pick-up, a drop, a flight, leaving) or a box switch ends
+// the frame.
 TEST_F(PuppetBoxFlows, KeysDownTogetherActInTheOrderOfTheRules) {
     struct Case {
         const char* name;
@@ -583,8 +592,8 @@ TEST_F(PuppetBoxFlows, KeysDownTogetherActInTheOrderOfTheRules) {
         {"grid: a mark, then cancel", {}, {ButtonC, ButtonCancel}, {2, 4}, BoxGrid, 0, BoxCarryDolls, 0},
         {"command menu: Move, then cancel", {ButtonConfirm}, {ButtonConfirm, ButtonCancel}, {3}, BoxGrid, 1,
          BoxCarryDolls, 0},
-        {"grid: a move, then confirm on the doll moved to", {}, {ButtonRight, ButtonConfirm}, {2, 3}, BoxCommandMenu,
-         0, BoxCarryDolls, 1},
+        {"grid: a move, then confirm on the doll moved to (shown first)", {}, {ButtonRight, ButtonConfirm}, {2, 3},
+         BoxShowDoll, 0, BoxCarryDolls, 1},
         {"grid: the command menu opens, then cancel", {}, {ButtonConfirm, ButtonCancel}, {3, 4}, BoxFadeOut, 0,
          BoxCarryDolls, 0},
     };
@@ -599,6 +608,148 @@ TEST_F(PuppetBoxFlows, KeysDownTogetherActInTheOrderOfTheRules) {
         EXPECT_EQ(PuppetBox.carryMode, c.carryMode);
         EXPECT_EQ(PuppetBox.gridColumn, c.gridColumn);
         EXPECT_EQ(PuppetBox.multiSelect, 0);
+        TearDown();
+    }
+}
+
+// A box switch that starts takes the rest of its frame: the switch happens,
+// with one sound, and no later key acts on the box sliding away (no mark
+// lands there, nothing is picked up, dropped or opened, nothing leaves).
+TEST_F(PuppetBoxFlows, ABoxSwitchTakesTheRestOfItsFrame) {
+    struct Case {
+        const char* name;
+        std::vector<Button> setup;
+        std::initializer_list<Button> together;
+        int shownBox;
+        uint8_t area, carrying;
+    };
+    const std::vector<Button> toParty = {ButtonUp, ButtonUp};
+    const Case cases[] = {
+        {"grid: button 9 and button 7", {}, {ButtonPageDown, ButtonC}, 1, BoxGrid, 0},
+        {"grid: button 9 and confirm", {}, {ButtonPageDown, ButtonConfirm}, 1, BoxGrid, 0},
+        {"grid: button 9 and cancel", {}, {ButtonPageDown, ButtonCancel}, 1, BoxGrid, 0},
+        {"grid, items: button 9 and button 7", {ButtonShift}, {ButtonPageDown, ButtonC}, 1, BoxGrid, 0},
+        {"grid: both page keys", {}, {ButtonPageUp, ButtonPageDown}, 19, BoxGrid, 0},
+        {"grid: carrying a doll, button 9 and confirm", {ButtonConfirm, ButtonConfirm},
+         {ButtonPageDown, ButtonConfirm}, 1, BoxGrid, 1},
+        {"party row: button 8 and confirm", toParty, {ButtonPageUp, ButtonConfirm}, 19, BoxPartyRow, 0},
+        {"party row: button 8 and button 7", toParty, {ButtonPageUp, ButtonC}, 19, BoxPartyRow, 0},
+        {"name bar: right and confirm", {ButtonUp}, {ButtonRight, ButtonConfirm}, 1, BoxNameBar, 0},
+        {"name bar: left and down", {ButtonUp}, {ButtonLeft, ButtonDown}, 19, BoxNameBar, 0},
+        {"name bar: left and button 9", {ButtonUp}, {ButtonLeft, ButtonPageDown}, 19, BoxNameBar, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SetBoxPuppet(1, 8, BoxDoll(8));
+        SetBoxPuppet(19, 0, BoxDoll(9));
+        Open();
+        for (Button b : c.setup) Step(b);
+        const Owned before = Snapshot();
+        EXPECT_EQ(PressKeys(c.together), std::vector<int>{2});
+        EXPECT_EQ(PuppetBox.state, BoxSwitch);
+        ASSERT_GT(FramesUntil(TakingInput, 60), 0);
+        EXPECT_EQ(PuppetBox.shownBox, c.shownBox);
+        EXPECT_EQ(PuppetBox.state, c.area);
+        EXPECT_EQ(PuppetBox.carrying, c.carrying);
+        EXPECT_EQ(CurrentScene, PuppetBoxScene);
+        EXPECT_EQ(PuppetBox.multiSelect, 0);
+        EXPECT_EQ(std::count(std::begin(PuppetBox.checkMarks), std::end(PuppetBox.checkMarks), 0), 30);
+        EXPECT_TRUE(before == Snapshot());
+        TearDown();
+    }
+    // Marked after such a switch, a group carries exactly the dolls marked
+    // in the box shown.
+    SetUp();
+    SetBoxPuppet(1, 8, BoxDoll(8));
+    SetBoxPuppet(1, 9, BoxDoll(7));
+    Open();
+    PressKeys({ButtonPageDown, ButtonC});
+    ASSERT_GT(FramesUntil(TakingInput, 60), 0);
+    Steps({ButtonDown, ButtonRight, ButtonRight, ButtonC, ButtonRight, ButtonConfirm});  // slots 8 and 9
+    EXPECT_EQ(PuppetBox.carriedCount, 2);
+    EXPECT_EQ(Carried(0).species, 8);
+    EXPECT_EQ(Carried(1).species, 7);
+    for (int slot : {0, 1, 3, 8}) EXPECT_NE(InBox(0, slot).species, 0) << slot;
+    Step(ButtonCancel);
+    EXPECT_EQ(InBox(1, 8).species, 8);
+    EXPECT_EQ(InBox(1, 9).species, 7);
+}
+
+// A move and confirm in one frame: the move shows the doll moved to (state
+// 4), then the command menu opens on it, so the panel shows the doll the
+// menu asks about, and still does once the menu is closed.
+TEST_F(PuppetBoxFlows, AMoveAndConfirmShowTheDollTheMenuAsksAbout) {
+    struct Case {
+        const char* name;
+        std::vector<Button> setup;
+        Button move;
+        BoxPlace place;
+        uint16_t species;
+        uint8_t area;
+    };
+    const Case cases[] = {
+        {"grid", {}, ButtonRight, {1, 0, 1}, 5, BoxGrid},
+        {"grid, down from the name bar", {ButtonUp}, ButtonDown, {1, 0, 0}, 4, BoxGrid},
+        {"party row", {ButtonUp, ButtonUp}, ButtonRight, {0, 0, 1}, 2, BoxPartyRow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Open();
+        for (Button b : c.setup) Step(b);
+        EXPECT_EQ(PressKeys({c.move, ButtonConfirm}), (std::vector<int>{2, 3}));
+        ASSERT_GT(FramesUntil(TakingInput, 60), 0);
+        EXPECT_EQ(PuppetBox.state, BoxCommandMenu);
+        EXPECT_EQ(PuppetBox.commandCursor, 0);
+        const auto shows = [&](const char* when) {
+            EXPECT_EQ(PuppetBox.shownSpecies, c.species) << when;
+            EXPECT_EQ(PuppetBox.shownPlace.inBox, c.place.inBox) << when;
+            EXPECT_EQ(PuppetBox.shownPlace.index, c.place.index) << when;
+        };
+        // The menu asks about the doll under the cursor.
+        EXPECT_EQ(PuppetBox.sideFlag, c.place.inBox);
+        EXPECT_EQ(c.place.inBox ? PuppetBox.gridRow * 6 + PuppetBox.gridColumn : PuppetBox.partyCursor,
+                  c.place.index);
+        shows("in the menu");
+        Step(ButtonCancel);
+        EXPECT_EQ(PuppetBox.state, c.area);
+        Frames(60);
+        shows("60 frames after the menu closed");
+        TearDown();
+    }
+}
+
+// Confirm and button 7 on a party doll: the menu opens; button 7 then
+// waits where it would pick something up (nothing may be carried under the
+// open menu) and is refused where it could not.
+TEST_F(PuppetBoxFlows, ConfirmAndButton7OnThePartyRowOpenTheMenuAndRefuseWhatCannotBePickedUp) {
+    struct Case {
+        const char* name;
+        int partySize;
+        bool items;
+        uint16_t heldItem;
+        std::vector<int> sounds;
+    };
+    const Case cases[] = {
+        {"the last doll", 1, false, 0, {3, 5}},
+        {"one of three dolls", 3, false, 0, {3}},
+        {"items: a doll without one", 3, true, 0, {3, 5}},
+        {"items: a doll holding one", 3, true, 65, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        GivePartyDoll(0, 1, 10, c.heldItem);
+        for (int i = c.partySize; i < 6; ++i) SetPartyPuppet(uint32_t(i), nullptr);
+        Open();
+        Steps({ButtonUp, ButtonUp});
+        if (c.items) Step(ButtonShift);
+        const Owned before = Snapshot();
+        EXPECT_EQ(PressKeys({ButtonConfirm, ButtonC}), c.sounds);
+        EXPECT_EQ(PuppetBox.state, BoxCommandMenu);
+        EXPECT_EQ(PuppetBox.carrying, 0);
+        EXPECT_TRUE(before == Snapshot());
         TearDown();
     }
 }
