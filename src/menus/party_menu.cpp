@@ -250,8 +250,10 @@ void PartyCommandInput() {
     const uint8_t command = CurrentPartyCommand();
     g_commandDecided = command != CommandReturn;
     // A command taken after a cancel of the same frame is still taken from the
-    // window: the swap, the item window and the switch are drawn over it.
-    if (command != CommandReturn) m.subMode = PartySubCommands;
+    // window. The swap, the item window and the switch are drawn over it and
+    // come back to it; Status and Train come back to the list the cancel
+    // went to.
+    if (command == CommandSwap || command == CommandItem || command == CommandSwitch) m.subMode = PartySubCommands;
     switch (command) {
     case CommandStatus: {
         LeaveMenuTo(m.life, StatusScene);
@@ -301,12 +303,13 @@ void SwapRows() {
     case PartySwapChoosing: {
         int8_t target = int8_t(m.swapTarget);
         if (StepWrappingList(target, m.count)) m.swapTarget = uint8_t(target);
+        // Confirm on another row answers first, and the swap goes on: a
+        // cancel of the same frame no longer calls it off.
         if (MenuPress(ButtonConfirm) && m.swapTarget != m.swapSource) {
             m.timer = 0;
             m.swapStep = PartySwapLifting;
             PlaySoundEffect(SoundConfirm);
-        }
-        if (MenuPress(ButtonCancel)) {  // after a confirm too: the swap is called off
+        } else if (MenuPress(ButtonCancel)) {
             m.timer = 60;
             m.swapStep = PartySwapEnding;
             PlaySoundEffect(SoundCancel);

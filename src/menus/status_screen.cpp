@@ -156,14 +156,13 @@ void SkillOrderInput() {
         PlaySoundEffect(SoundCursor);
     }
     if (s.pickedSkill != 255) {
-        // Confirm swaps; cancel, read after it, drops the pick (already
-        // dropped by a swap) with its own sound.
+        // Confirm swaps, and the swap is the frame's last key; else cancel
+        // drops the pick.
         if (MenuPress(ButtonConfirm)) {
             if (PuppetSlot* slot = CurrentSlot()) SwapPuppetSkills(*slot, s.pickedSkill, s.skillCursor);
             s.pickedSkill = 255;
             PlaySoundEffect(SoundConfirm);
-        }
-        if (MenuPress(ButtonCancel)) {
+        } else if (MenuPress(ButtonCancel)) {
             s.pickedSkill = 255;
             PlaySoundEffect(SoundCancel);
         }

@@ -208,7 +208,7 @@ YesNoAnswer AskReinforceYesNo(uint8_t yesSound) {
         r.yesNo.cursor = 1;
         PlaySoundEffect(SoundCursor);
     }
-    YesNoAnswer answer = YesNoWaiting;
+    // Confirm answers before cancel, and an answer is the frame's last key.
     if (MenuPress(ButtonConfirm)) {
         r.yesNo.shown = 0;
         if (r.yesNo.cursor == 0) {
@@ -216,14 +216,14 @@ YesNoAnswer AskReinforceYesNo(uint8_t yesSound) {
             return YesNoYes;
         }
         PlaySoundEffect(SoundConfirm);
-        answer = YesNoNo;
+        return YesNoNo;
     }
     if (MenuPress(ButtonCancel)) {
         r.yesNo.shown = 0;
         PlaySoundEffect(SoundCancel);
-        answer = YesNoCancelled;
+        return YesNoCancelled;
     }
-    return answer;
+    return YesNoWaiting;
 }
 
 static void StepReinforceFade() {

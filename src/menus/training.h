@@ -205,8 +205,8 @@ void LeaveReinforceToMenu();
 void MoveReinforceFocus(int32_t& cursor, int rows, int delta);
 // The yes/no box of the skill, ability and style pages: up gives yes, down
 // no (both read, each with sound 2). Confirm hides the box: yes plays
-// `yesSound` (0 none) and answers at once; no plays sound 3. Cancel, also
-// read after a no, hides the box with sound 4.
+// `yesSound` (0 none), no plays sound 3. Cancel, when confirm did not
+// answer, hides the box with sound 4. Either answer ends the frame's keys.
 YesNoAnswer AskReinforceYesNo(uint8_t yesSound);
 void OpenReinforceMenuPage();
 // The style kinds, style refusal, other abilities and ability refusal of the

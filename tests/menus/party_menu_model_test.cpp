@@ -213,7 +213,8 @@ struct PartyMenuModel : key_set_runs::KeyModel {
         Sound(3);
         const uint8_t command = Command();
         decided = command != CommandReturn;
-        if (command != CommandReturn) r.subMode = PartySubCommands;  // the window stays under what it opened
+        // The window stays under the layers drawn over it.
+        if (command == CommandSwap || command == CommandItem || command == CommandSwitch) r.subMode = PartySubCommands;
         switch (command) {
         case CommandStatus: {
             Leave(StatusScene);
@@ -249,7 +250,7 @@ struct PartyMenuModel : key_set_runs::KeyModel {
             if (Repeat(ButtonUp)) r.swapTarget = uint8_t((r.swapTarget + r.count - 1) % r.count), Sound(2);
             if (Repeat(ButtonDown)) r.swapTarget = uint8_t((r.swapTarget + 1) % r.count), Sound(2);
             if (Press(ButtonConfirm) && r.swapTarget != r.swapSource) r.timer = 0, r.swapStep = PartySwapLifting, Sound(3);
-            if (Press(ButtonCancel)) r.timer = 60, r.swapStep = PartySwapEnding, Sound(4);
+            else if (Press(ButtonCancel)) r.timer = 60, r.swapStep = PartySwapEnding, Sound(4);
             for (int i = 0; i < 6; ++i)
                 Toward(r.rowOffset[i], i == r.swapSource || i == r.swapTarget ? -16.0f : 0.0f, 3.0f);
             break;

@@ -105,8 +105,8 @@ TEST_F(PartyMenuFlows, TheMenuButtonsCloseEveryMenuOpenedFromTheField) {
 
 // Keys down in one frame each take their turn: both moves with their sounds,
 // a move and confirm act on the row or command moved to, a focus change hands
-// the keys after it the place it moved to, and confirm and cancel together
-// call a swap off. Opening the command window leaves cancel its say; a
+// the keys after it the place it moved to, and confirm on the swap's target
+// answers before cancel. Opening the command window leaves cancel its say; a
 // command or a doll taken for an item ends the frame. A refused skill card
 // leaves cancel its say. Right and left each sound, also where the focus
 // already is.
@@ -127,9 +127,9 @@ TEST_F(PartyMenuFlows, KeysDownTogetherEachTakeTheirTurn) {
         {"down and confirm in the command window", PartyModeField, {ButtonConfirm}, {ButtonDown, ButtonConfirm},
          {2, 3}, [] { return PartyMenu.layer == PartyLayerSwap; }},
         {"confirm and cancel in the swap", PartyModeField, {ButtonConfirm, ButtonDown, ButtonConfirm, ButtonDown},
-         {ButtonConfirm, ButtonCancel}, {3, 4}, [] {
-             return PartyMenu.swapStep == PartySwapIdle && PartyMenu.subMode == PartySubCommands &&
-                    PartyDoll(0).species == 1 && PartyDoll(1).species == 2;
+         {ButtonConfirm, ButtonCancel}, {3}, [] {
+             return PartyMenu.layer == PartyLayerSwap && PartyMenu.swapStep == PartySwapLifting &&
+                    PartyMenu.swapTarget == 1;
          }},
         {"down and confirm in the item window", PartyModeField, {ButtonConfirm, ButtonDown, ButtonDown, ButtonConfirm},
          {ButtonDown, ButtonConfirm}, {2, 3}, [] { return PartyDoll(0).heldItem == 0 && GetItemCount(65) == 1; }},
@@ -151,6 +151,17 @@ TEST_F(PartyMenuFlows, KeysDownTogetherEachTakeTheirTurn) {
          [] { return PartyMenu.life.state == MenuFadeOut && PartyMenuCancelled == 1; }},
         {"cancel, then confirm on Swap", PartyModeField, {ButtonConfirm, ButtonDown}, {ButtonCancel, ButtonConfirm},
          {4, 3}, [] { return PartyMenu.layer == PartyLayerSwap && PartyMenu.subMode == PartySubCommands; }},
+        // Status and Train are screens of their own: the menu comes back on
+        // the list the cancel went to.
+        {"cancel, then confirm on Status", PartyModeField, {ButtonConfirm}, {ButtonCancel, ButtonConfirm}, {4, 3},
+         [] {
+             return PartyMenu.life.nextScene == StatusScene && PartyMenu.layer == PartyLayerList &&
+                    PartyMenu.subMode == PartySubList;
+         }},
+        {"cancel, then confirm on Train", PartyModeField, {ButtonConfirm, ButtonUp, ButtonUp},
+         {ButtonCancel, ButtonConfirm}, {4, 3}, [] {
+             return PartyMenu.life.nextScene == ReinforceScene && PartyMenu.subMode == PartySubList;
+         }},
         {"Give, then cancel in the item window", PartyModeField, {ButtonConfirm, ButtonDown, ButtonDown, ButtonConfirm},
          {ButtonConfirm, ButtonCancel}, {3}, [] {
              return PartyMenu.life.state == MenuFadeOut && PartyMenu.life.nextScene == ItemScene &&

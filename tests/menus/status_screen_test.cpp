@@ -426,8 +426,8 @@ TEST_F(StatusFlows, ThePartysSkillsAreReorderedOnTheSkillsPage) {
     EXPECT_EQ(StatusScreen.skillOrderMode, 0);
 }
 
-// In skill order mode up and down are each read, and with a skill picked
-// confirm and cancel too: each keeps its effect and its sound.
+// In skill order mode up and down are each read; with a skill picked,
+// confirm swaps and a cancel of the same frame is not heard.
 TEST_F(StatusFlows, KeysTogetherInSkillOrderModeEachTakeTheirTurn) {
     *GetPartySlot(0) = SlotWithSkills({1, 2, 3, 4});
     OpenParty(0);
@@ -439,7 +439,7 @@ TEST_F(StatusFlows, KeysTogetherInSkillOrderModeEachTakeTheirTurn) {
     EXPECT_EQ(StatusScreen.skillCursor, 1);
     Press(ButtonConfirm);  // pick skill 1
     Press(ButtonDown);
-    EXPECT_EQ(PressKeys({ButtonConfirm, ButtonCancel}), (std::vector<int>{3, 4}));
+    EXPECT_EQ(PressKeys({ButtonConfirm, ButtonCancel}), (std::vector<int>{3}));
     EXPECT_EQ(StatusScreen.pickedSkill, 255);
     EXPECT_EQ(StatusScreen.skillOrderMode, 1);
     PuppetRecord record{};
@@ -562,7 +562,8 @@ void Sound(std::vector<int>& out, int id) {
 // The step of the status screen's input state, its rules in their order:
 // 9, else 8, else up and down (both), else right and left (both), else
 // confirm on the skills page, else cancel; in skill order mode up and down,
-// then confirm and cancel by the pick; then the time limit.
+// then confirm, else cancel, with a pick, and cancel without confirm, then
+// confirm, without; then the time limit.
 void ModelInput(std::vector<int>& sounds) {
     StatusScreenRecord& s = StatusScreen;
     const StatusSelectionRecord& list = StatusSelection;
@@ -622,7 +623,7 @@ void ModelInput(std::vector<int>& sounds) {
                 s.pickedSkill = 255;
                 Sound(sounds, 3);
             }
-            if (Pressed(ButtonCancel)) s.pickedSkill = 255, Sound(sounds, 4);
+            else if (Pressed(ButtonCancel)) s.pickedSkill = 255, Sound(sounds, 4);
         } else {
             if (Pressed(ButtonCancel) && !Pressed(ButtonConfirm)) s.skillOrderMode = 0, Sound(sounds, 4);
             if (list.mode == StatusModeParty && Pressed(ButtonConfirm)) s.pickedSkill = s.skillCursor, Sound(sounds, 3);

@@ -42,25 +42,36 @@ TEST_F(TrainingAbility, AnotherAbilityCosts20PPAndIsWrittenAtTheFlashPeak) {
 }
 
 // On the yes/no box up and down are each read: both in one frame end on no,
-// with a sound for each.
-TEST_F(TrainingAbility, UpAndDownTogetherOnTheYesNoBoxEndOnNo) {
+// with a sound for each. Confirm answers before cancel, and the answer is
+// the frame's last key: no with cancel plays only no's sound, yes with
+// cancel still changes the ability.
+TEST_F(TrainingAbility, TheYesNoBoxTakesKeysTogetherInTurnAndAnAnswerEndsTheFrame) {
+    const auto together = [this](std::initializer_list<Button> buttons) {
+        ClearEffects();
+        for (Button b : buttons) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+        Frames(1);
+        for (Button b : buttons) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+        Frames(1);
+        return AllEffects();
+    };
     SetDoll(0, {1, 10, 0, 25, 0});
     Open(ReinforceFromMenu, 0);
     OpenCommand(3);
     Step({ButtonDown, ButtonConfirm});
     ASSERT_TRUE(Reinforce.yesNo.shown);
     ASSERT_EQ(Reinforce.yesNo.cursor, 0);
-    ClearEffects();
-    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonUp], true);
-    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], true);
-    Frames(1);
-    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonUp], false);
-    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], false);
-    EXPECT_EQ(Effects(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(together({ButtonUp, ButtonDown}), (std::vector<int>{2, 2}));
     EXPECT_EQ(Reinforce.yesNo.cursor, 1);
-    Step({ButtonConfirm});  // no: nothing changes
+    EXPECT_EQ(together({ButtonConfirm, ButtonCancel}), std::vector<int>{3});  // no: nothing changes
     EXPECT_EQ(Reinforce.abilitySubState, AbilityChoosing);
+    EXPECT_FALSE(Reinforce.yesNo.shown);
     EXPECT_EQ(Party(0).pp, 25);
+    Step({ButtonConfirm});
+    ASSERT_EQ(Reinforce.yesNo.cursor, 0);
+    EXPECT_EQ(together({ButtonConfirm, ButtonCancel}), std::vector<int>{kSoundTrainingChange});
+    EXPECT_EQ(Reinforce.abilitySubState, AbilityFlashing);
+    Frames(22);
+    EXPECT_EQ(Party(0).pp, 5);
 }
 
 TEST_F(TrainingAbility, AStyleChangeRefillsAddsPPAndResetsAnEmptyAbilitySlot) {

@@ -76,23 +76,22 @@ bool SwitchDoll() {
     return true;
 }
 // The box of the skill, ability and style pages: up gives yes and down no,
-// each with sound 2; confirm answers, and cancel after a no or alone closes.
+// each with sound 2; confirm answers (yes or no), else cancel closes; the
+// answer is the frame's last key.
 enum Answer { Waiting, Yes, No };
 Answer YesNo(int yesSound) {
     if (Pressed(ButtonUp)) R.yesNo.cursor = 0, Sound(2);
     if (Pressed(ButtonDown)) R.yesNo.cursor = 1, Sound(2);
-    Answer answer = Waiting;
     if (Pressed(ButtonConfirm)) {
         R.yesNo.shown = 0;
-        if (R.yesNo.cursor == 0) {
-            Sound(yesSound);
-            return Yes;
-        }
-        Sound(3);
-        answer = No;
+        Sound(R.yesNo.cursor == 0 ? yesSound : 3);
+        return R.yesNo.cursor == 0 ? Yes : No;
     }
-    if (Pressed(ButtonCancel)) R.yesNo.shown = 0, Sound(4), answer = No;
-    return answer;
+    if (Pressed(ButtonCancel)) {
+        R.yesNo.shown = 0, Sound(4);
+        return No;
+    }
+    return Waiting;
 }
 
 // --- The menu page -------------------------------------------------------------------------
