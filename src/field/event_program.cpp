@@ -11,10 +11,8 @@
 #include "field/event_opcodes.h"
 #include "field/event_layers.h"
 #include "field/step_events.h"
-#include "field/talk_script.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
-#include "framework/typewriter.h"
 #include "platform/draw.h"
 #include "platform/log.h"
 #include "platform/files.h"
@@ -118,14 +116,8 @@ void RunEventCommands() {
             }
             const EventCommand command = EventProgram.commands[r.index];
             const uint8_t next = r.index < kEventCommands - 1 ? EventProgram.commands[r.index + 1].opcode : 0;
-            const bool answering = TalkWindowState.state == TalkChoosing;
             const EventOutcome o = command.opcode < kEventOpcodes ? EventOps[command.opcode].run(command, next)
                                                                   : EventOutcome{EventStep::Skip, 0};
-            // The press that closed a message or answered a talk's question
-            // has done its work: a message that follows in this frame types
-            // out as usual instead of showing its page at once.
-            const bool closedMessage = command.opcode == uint8_t(EventOp::Message) && r.messageResult == TypewriterClosed;
-            if (o.step != EventStep::Wait && (closedMessage || answering)) r.skip = 0;
             bool wait = false;
             switch (o.step) {
             case EventStep::GoOn:

@@ -70,12 +70,8 @@ int ParseMapAttributes(const uint8_t* data, size_t size, MapAttributeRecord* out
         r.waterStyle[i] = data[79 + i];
         r.waterWeight[i] = data[84 + i];
     }
-    // A doll has four styles: a list entry naming another would make a wild
-    // doll of a style that does not exist.
-    for (int i = 0; i < 10; ++i)
-        if (r.groundSpecies[i] != 0 && r.groundStyle[i] > 3) return MapErrorAttributes;
-    for (int i = 0; i < 5; ++i)
-        if (r.waterSpecies[i] != 0 && r.waterStyle[i] > 3) return MapErrorAttributes;
+    // A list entry naming a style a doll does not have (4 and above) is kept:
+    // the encounter roll refuses a slot of that style, so it never starts a battle.
     std::memcpy(r.name, data + 89, 32);
     r.travelBan = data[121];
     *out = r;

@@ -28,7 +28,7 @@ enum MapFileError : int {
     MapFileOk = 0,
     MapErrorTileMap = 1,     // .fmf missing, without its magic, or its size, cells or layers do not fit
     MapErrorLayers = 2,      // 12 layers or fewer, or a map too small for the out-of-map pattern
-    MapErrorAttributes = 3,  // .mad missing, short, or with a style out of range
+    MapErrorAttributes = 3,  // .mad missing or short
 };
 
 // The .mad of the current map.

@@ -96,7 +96,7 @@ void StepMapTransfer() {
 
 void DrawMapTransferFade() {
     const MapTransferRecord& t = MapTransfer;
-    if (t.counter == 0 || t.state == TransferWaiting) return;
+    if (t.counter == 0) return;
     const int alpha = std::min(255, int(t.counter) * 15);
     int r = 0, g = 0, b = 0;
     SplitColor(EventRun.fadeColour, &r, &g, &b);
@@ -106,7 +106,9 @@ void DrawMapTransferFade() {
         SetBlendMode(17, alpha);
         DrawImage(0, 0, FadeOverlay, 1);
         SetBlendMode(17, 255);
-    } else if (t.kind == TransferWipe) {
+    } else if (t.kind == TransferWipe && t.state != TransferWaiting) {
+        // The colour fade darkens while the transfer waits for a chip
+        // animation; the wipe starts only with the closing.
         static const uint8_t kOpposite[5] = {0, 4, 3, 2, 1};
         uint8_t facing = PlayerMoveState.facing <= 4 ? PlayerMoveState.facing : 1;
         if (t.state != TransferClosing) facing = kOpposite[facing];

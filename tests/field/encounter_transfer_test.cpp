@@ -102,6 +102,11 @@ TEST_F(EncounterTest, LevelsOutsideOneToHundredEmptySlotsAndMissingStylesRefuse)
     for (EncounterSlot& s : EncounterSlotTable.ground) s = {10, 2, 10};
     SeedRandom(down);
     EXPECT_FALSE(At(1, 1).battle) << "a style the species lacks";
+    for (uint8_t style : {4, 255}) {  // styles no doll has, as a map's list may name them
+        for (EncounterSlot& s : EncounterSlotTable.ground) s = {10, style, 10};
+        SeedRandom(down);
+        EXPECT_FALSE(At(1, 1).battle) << "style " << int(style);
+    }
 }
 
 // The transfer on the loaded map: frame counts of each stage.

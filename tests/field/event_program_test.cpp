@@ -361,14 +361,15 @@ TEST_F(EventTest, ABattleOpcodeSwitchesToTheBattleAfterNinetyFrames) {
 
 }  // namespace
 
-// A message closed by the confirm key, or a talk's question answered with it,
-// has used the press: a message that follows in the same frame types out as
-// usual. A press that nothing used yet shows a new message's page at once.
+// The confirm or cancel press of a frame hurries every message of that frame:
+// the press that closes one message, or answers a talk's question, also shows
+// the whole page of a message that follows in the same frame (it waits there
+// for a press of its own). Without a press a message types out letter by letter.
 namespace skip_press_test {
 
 class SkipPressTest : public EventTest {};
 
-TEST_F(SkipPressTest, APressThatEndedOneCommandDoesNotHurryTheMessageAfterIt) {
+TEST_F(SkipPressTest, APressShowsTheWholePageOfEveryMessageOfItsFrame) {
     SetUpMessageWindow();
     WriteFile("dat\\rv_dat5\\script\\talk\\000\\00060.txt", std::string("A\r\n0\r\nFirst."));
     WriteFile("dat\\rv_dat5\\script\\talk\\000\\00061.txt", std::string("B\r\n0\r\nThe second message is long enough."));
@@ -378,11 +379,12 @@ TEST_F(SkipPressTest, APressThatEndedOneCommandDoesNotHurryTheMessageAfterIt) {
         const char* name;
         std::vector<Cmd> page;
         std::function<bool()> ready;  // the frame for the press has come
-        bool atOnce;                  // the second message's page is shown whole after the press
+        bool press;                   // confirm is pressed in that frame
+        bool atOnce;                  // the last message's page is shown whole after that frame
     };
     const Case cases[] = {
         {"a message closed", {{33, 60, 2}, {33, 61, 2}},
-         [] { return EventRun.messageResult == TypewriterAtEnd; }, false},
+         [] { return EventRun.messageResult == TypewriterAtEnd; }, true, true},
         {"a yes/no answered", {{5, 62, 1, 33}, {33, 61, 2}},
          [this] {
              // The question's text is closed with a press of its own first.
@@ -393,20 +395,23 @@ TEST_F(SkipPressTest, APressThatEndedOneCommandDoesNotHurryTheMessageAfterIt) {
              }
              return TalkWindowState.state == TalkChoosing;
          },
-         false},
-        {"a message begun with the press", {{33, 61, 2}}, [] { return true; }, true},
+         true, true},
+        {"a message begun with the press", {{33, 61, 2}}, [] { return true; }, true, true},
+        {"a message begun without a press", {{33, 61, 2}}, [] { return true; }, false, false},
     };
     for (const Case& c : cases) {
         std::memset(&TalkWindowState, 0, sizeof TalkWindowState);
         Start(c.page);
         for (int i = 0; i < 100 && !c.ready(); ++i) Run();
         ASSERT_TRUE(c.ready()) << c.name;
-        Hold(ButtonConfirm);
+        Hold(ButtonConfirm, c.press);
         Run();
         Hold(ButtonConfirm, false);
         EXPECT_EQ(EventRun.index, int(c.page.size()) - 1) << c.name;
         EXPECT_EQ(MessageWindow.readPos == whole, c.atOnce) << c.name << ": shown " << MessageWindow.readPos;
+        EXPECT_EQ(EventRun.messageResult == TypewriterAtEnd, c.atOnce) << c.name;
         Run();
+        EXPECT_EQ(EventRun.index, int(c.page.size()) - 1) << c.name << ": the page waits for a press of its own";
         EXPECT_EQ(MessageWindow.readPos == whole, c.atOnce) << c.name << ": shown " << MessageWindow.readPos;
     }
     std::memset(&TalkWindowState, 0, sizeof TalkWindowState);

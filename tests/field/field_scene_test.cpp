@@ -11,6 +11,7 @@
 
 #include "archive/data_file.h"
 #include "data/progress.h"
+#include "field/encounters.h"
 #include "field/field_draw.h"
 #include "field/map_transfer.h"
 #include "field/player_images.h"
@@ -207,9 +208,6 @@ TEST_F(FieldSceneTest, AMapWithoutANameKeepsThePreviousBanner) {
 
 TEST_F(FieldSceneTest, UnusableMapsEndTheProgramWithTheirError) {
     const std::vector<uint8_t> fmf = FmfBuilder(12, 10).Bytes();
-    std::vector<uint8_t> badStyle = MadBytes();
-    PutU16(badStyle, 14, 1);
-    badStyle[44] = 9;
     struct Case {
         const char* what;
         std::vector<uint8_t> fmf, mad;
@@ -221,7 +219,6 @@ TEST_F(FieldSceneTest, UnusableMapsEndTheProgramWithTheirError) {
         {"12 layers", FmfBuilder(12, 10, 12).Bytes(), MadBytes(), "Error 2"},
         {"no .mad", fmf, {}, "Error 3"},
         {"a short .mad", fmf, std::vector<uint8_t>(100, 0), "Error 3"},
-        {"a style out of range", fmf, badStyle, "Error 3"},
     };
     uint16_t number = 10;
     for (const Case& c : cases) {
@@ -236,6 +233,34 @@ TEST_F(FieldSceneTest, UnusableMapsEndTheProgramWithTheirError) {
         EXPECT_EQ(boxes[0].text, "No Map exists") << c.what;
         EXPECT_EQ(boxes[0].caption, c.caption) << c.what;
         EXPECT_EQ(LoadedFieldMap.layers, nullptr) << c.what;
+    }
+}
+
+// An encounter entry naming a style that no doll has loads with its map; the
+// roll refuses its slots, so no battle starts with it.
+TEST_F(FieldSceneTest, AnEncounterStyleNoDollHasLoadsTheMapAndStartsNoBattle) {
+    std::vector<uint8_t> mad = MadBytes();
+    mad[12] = 1;  // encounters anywhere
+    PutU16(mad, 14, 1);
+    mad[34] = 5, mad[44] = 9, mad[54] = 100;
+    FmfBuilder map(12, 10);
+    map.Set(10, 4, 6, 895);
+    WriteMap(9, map.Bytes(), mad);
+    Progress.currentMap = 9;
+    StartField();
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_TRUE(TakeShownMessageBoxes().empty());
+    ASSERT_EQ(CurrentScene, FieldScene);
+    ASSERT_EQ(FieldSceneState.state, FieldRunning);
+    EXPECT_EQ(CurrentMap, 9);
+    EXPECT_EQ(EncounterSlotTable.ground[99].species, 1);
+    EXPECT_EQ(EncounterSlotTable.ground[99].style, 9);
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SeedRandom(seed);
+        uint16_t species = 0;
+        uint8_t style = 0, level = 0;
+        EXPECT_FALSE(RollWildEncounter(0, 4, 6, &species, &style, &level)) << seed;
+        EXPECT_EQ(style, 9) << seed;
     }
 }
 

@@ -160,21 +160,24 @@ TEST(MapFiles, AttributeRecordIsReadByOffsetAndChecked) {
               std::vector<int>({4, 12, 44, 1, 1, 1}));
     EXPECT_STREQ(std::string(a.name, 32).c_str(), "Birchwood");
 
-    // Short records, and a style that no doll has, are refused; a style
-    // byte of an empty entry is not looked at.
+    // Short records are refused. An entry naming a style that no doll has
+    // (4 and above) is kept as it stands: the encounter roll refuses it.
     MapAttributeRecord untouched{};
     untouched.music = 99;
     EXPECT_EQ(ParseMapAttributes(mad.data(), 138, &untouched), MapErrorAttributes);
     EXPECT_EQ(ParseMapAttributes(nullptr, 0, &untouched), MapErrorAttributes);
-    std::vector<uint8_t> badGround = MadWithGround({{1, 5, 4, 10}});
-    EXPECT_EQ(ParseMapAttributes(badGround.data(), badGround.size(), &untouched), MapErrorAttributes);
-    std::vector<uint8_t> badWater = MadBytes();
-    PutU16(badWater, 66, 2);
-    badWater[80] = 200;
-    EXPECT_EQ(ParseMapAttributes(badWater.data(), badWater.size(), &untouched), MapErrorAttributes);
     EXPECT_EQ(untouched.music, 99);
-    std::vector<uint8_t> emptyEntry = MadWithGround({{0, 5, 9, 10}});
-    EXPECT_EQ(ParseMapAttributes(emptyEntry.data(), emptyEntry.size(), &untouched), MapFileOk);
+    std::vector<uint8_t> bigStyles = MadWithGround({{1, 5, 4, 10}, {2, 6, 255, 90}});
+    PutU16(bigStyles, 66, 2);
+    bigStyles[80] = 200, bigStyles[85] = 100;
+    MapAttributeRecord big{};
+    ASSERT_EQ(ParseMapAttributes(bigStyles.data(), bigStyles.size(), &big), MapFileOk);
+    EXPECT_EQ(std::vector<int>({big.groundStyle[0], big.groundStyle[1], big.waterStyle[1]}),
+              std::vector<int>({4, 255, 200}));
+    EncounterSlotTableRecord slots{};
+    BuildEncounterSlots(big, &slots);
+    EXPECT_EQ(std::vector<int>({slots.ground[0].style, slots.ground[10].style, slots.water[0].style}),
+              std::vector<int>({4, 255, 200}));
 }
 
 TEST(MapFiles, ObjectRecordsNeedExactly1024Records) {

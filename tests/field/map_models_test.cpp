@@ -145,11 +145,12 @@ struct TransferModel {
     // The fade's draw list this frame (drawn after the step).
     std::vector<std::vector<int>> Draw(int fade, int black, const int* masks, uint8_t playerFacingNow) const {
         std::vector<std::vector<int>> out;
-        if (counter == 0 || state == 3) return out;
+        if (counter == 0) return out;
         const int alpha = std::min(255, counter * 15);
         out.push_back({int(DrawKind::Fill), fade, 0, 0, 0, 255});
+        // A colour fade shows while the transfer waits too; a wipe starts with the closing.
         if (kind == 0) out.push_back({int(DrawKind::Quad), fade, 17, alpha, 0, 0});
-        if (kind == 1) {
+        if (kind == 1 && state != 3) {
             static const uint8_t kOpposite[5] = {0, 4, 3, 2, 1};
             const uint8_t mask = state == 2 ? playerFacingNow : kOpposite[playerFacingNow];
             out.push_back({int(DrawKind::Wipe), black, masks[mask], 255 - alpha, 64, 0, 0});

@@ -1,7 +1,10 @@
-// Two keys pressed in one frame on the field's menus: every key acts in turn,
-// each with its cursor sound, in the pause menu (its focus, bottom row, item
-// row and yes/no question), the talk window's yes/no, shop and list boxes and
-// the player sex chooser.
+// Keys pressed together in one frame on the field's menus. A rule given to
+// each key acts for each key in turn, with its cursor sound: the pause menu's
+// focus, bottom row, item row and yes/no question, the talk window's yes/no,
+// shop and list boxes and the player sex chooser. A rule written once for
+// several keys (the pause menu's close keys) acts once, and an answer to a
+// question (yes, no, or the cancel that closes it), a choice or a leave ends
+// the frame's input: no later rule of the frame acts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,17 +31,18 @@ protected:
         EventTest::TearDown();
     }
     // Presses `keys` together for one frame of `step`; answers the number of
-    // cursor sounds that frame requested.
+    // cursor sounds that frame requested (all its sounds are kept in `heard`).
     int Together(std::initializer_list<Button> keys, const std::function<void()>& step) {
         for (Button b : keys) Hold(b);
         UpdateInputCounters();
         ClearEffects();
         step();
-        const std::vector<int> sounds = Effects();
+        heard = Effects();
         for (Button b : keys) Hold(b, false);
         UpdateInputCounters();
-        return int(std::count(sounds.begin(), sounds.end(), int(SoundCursor)));
+        return int(std::count(heard.begin(), heard.end(), int(SoundCursor)));
     }
+    std::vector<int> heard;
     static void PauseMenuAt(uint8_t bottomFocus, int32_t bottomCursor, uint8_t cursor) {
         PauseMenuRecord& m = PauseMenuState;
         m.open = 1;
@@ -138,6 +142,76 @@ TEST_F(TwoKeysTest, TheSexChooserTakesLeftThenRight) {
     Together({ButtonLeft, ButtonRight, ButtonConfirm}, [] { RunSexChooser(); });
     EXPECT_EQ(Progress.sex, 1);
     EXPECT_EQ(SexChooser.step, SexCentring);
+}
+
+// The pause menu's three close keys make one close with one sound; an
+// answer to a question, or a choice, takes the frame: a cancel pressed with
+// the confirm that answered does nothing more.
+TEST_F(TwoKeysTest, AnAnswerOrAChoiceTakesTheFrameAndTheCloseKeysCloseOnce) {
+    struct Case {
+        std::string name;
+        PauseMenuStateId state;
+        int32_t dialogStep, yesNoCursor;
+        uint8_t bottomFocus, cursor;
+        std::initializer_list<Button> keys;
+        PauseMenuStateId wantState;
+        int32_t wantStep;
+        std::vector<int> wantSounds;
+    };
+    const Case cases[] = {
+        {"space, menu and cancel close once", PauseMenu, PauseDialogAsk, 0, 0, 2,
+         {ButtonSpace, ButtonMenu, ButtonCancel}, PauseSlidingOut, PauseDialogAsk, {SoundCancel}},
+        {"Close chosen with cancel", PauseMenu, PauseDialogAsk, 0, 1, 2, {ButtonConfirm, ButtonCancel},
+         PauseSlidingOut, PauseDialogAsk, {SoundCancel}},
+        {"an item chosen with cancel", PauseMenu, PauseDialogAsk, 0, 0, 5, {ButtonConfirm, ButtonCancel},
+         PauseFadingOut, PauseDialogAsk, {SoundConfirm}},
+        {"save: No with cancel", PauseSaving, PauseDialogAnswer, 1, 0, 4, {ButtonConfirm, ButtonCancel},
+         PauseSaving, PauseDialogDone, {SoundCancel}},
+        {"End: Yes with cancel", PauseToTitle, PauseDialogAnswer, 0, 1, 2, {ButtonConfirm, ButtonCancel},
+         PauseFadingOut, PauseDialogAsk, {SoundConfirm}},
+        {"End: No with cancel", PauseToTitle, PauseDialogAnswer, 1, 1, 2, {ButtonConfirm, ButtonCancel},
+         PauseToTitle, PauseDialogDone, {SoundCancel}},
+    };
+    for (const Case& c : cases) {
+        PauseMenuAt(c.bottomFocus, 0, c.cursor);
+        PauseMenuState.state = c.state;
+        PauseMenuState.dialogStep = PauseDialogStep(c.dialogStep);
+        PauseMenuState.yesNoCursor = c.yesNoCursor;
+        Together(c.keys, PauseMenuUpdate);
+        EXPECT_EQ(PauseMenuState.state, c.wantState) << c.name;
+        EXPECT_EQ(PauseMenuState.dialogStep, c.wantStep) << c.name;
+        EXPECT_EQ(heard, c.wantSounds) << c.name;
+        ResetPauseMenu();
+    }
+    // The talk window's boxes: the confirm's answer stands, one sound.
+    struct TalkCase {
+        std::string name;
+        TalkWindowMode mode;
+        uint8_t cursor;
+        int want;
+    };
+    const TalkCase talks[] = {
+        {"yes/no on Yes", TalkYesNo, 0, TalkDone},
+        {"yes/no on No", TalkYesNo, 1, TalkAnsweredNo},
+        {"shop on Sell", TalkShop, 1, TalkChoseSell},
+        {"list on its second row", TalkList, 1, TalkDone},
+    };
+    for (const TalkCase& c : talks) {
+        std::memset(&TalkWindowState, 0, sizeof TalkWindowState);
+        TalkWindowState.state = TalkChoosing;
+        TalkWindowState.windowMode = c.mode;
+        TalkWindowState.cursor = c.cursor;
+        TalkWindowState.rowCount = 3;
+        TalkWindowState.rows[1].value = 77;
+        TalkWindowState.cancelValue = 99;
+        int result = -1;
+        Together({ButtonConfirm, ButtonCancel}, [&] { result = RunTalk(0, 0); });
+        EXPECT_EQ(result, c.want) << c.name;
+        EXPECT_EQ(heard, std::vector<int>{SoundConfirm}) << c.name;
+        if (c.mode == TalkList) {
+            EXPECT_EQ(TalkWindowState.chosenValue, 77) << c.name;
+        }
+    }
 }
 
 }  // namespace
