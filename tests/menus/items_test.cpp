@@ -637,6 +637,34 @@ TEST_F(ItemScreen, AScrollArrowFlashesForEightFramesFromTheScroll) {
     }
 }
 
+// The y of this frame's lower window (-1: not drawn).
+int LowerWindowY() {
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad && c.image == ItemImages.selectBase) return int(c.y[0]);
+    return -1;
+}
+
+// The lower window slides a third of the way to its place each frame and
+// stands at the whole part of 276 less the slide: 257 for a slide of 18.33,
+// from the frame the item is chosen; back at 276 when the window has closed.
+TEST_F(ItemScreen, TheLowerWindowStandsAtTheWholePartOfItsSlide) {
+    AddItem(1, 1);
+    Open(ItemModeBag);
+    const auto slide = [this](Button key) {
+        std::vector<int> ys;
+        SetScriptedKey(LiveKeyConfig.keyCodes[key], true);
+        Frames(1);
+        ys.push_back(LowerWindowY());
+        SetScriptedKey(LiveKeyConfig.keyCodes[key], false);
+        for (int f = 0; f < 11; ++f, ys.push_back(LowerWindowY())) Frames(1);
+        return ys;
+    };
+    EXPECT_EQ(slide(ButtonConfirm), (std::vector<int>{257, 245, 237, 231, 228, 225, 224, 223, 222, 221, 221, 221}));
+    ASSERT_NE(ItemMenu.selected, 0);
+    EXPECT_EQ(slide(ButtonCancel), (std::vector<int>{239, 251, 259, 265, 268, 271, 272, 273, 274, 275, 276, 276}));
+    EXPECT_EQ(ItemMenu.selected, 0);
+}
+
 TEST_F(ItemScreen, SpaceLeavesTheBagAndClosesTheMenus) {
     Open(ItemModeBag);
     Press(ButtonSpace);
