@@ -148,8 +148,8 @@ void QuestionKey(Button key) {
 
 // The keys of a frame in the order of the step the frame began in, each
 // acting where the keys before it left the cursor: down onto the return
-// button and confirm there leaves; a question called off by cancel is asked
-// again on confirm.
+// button and confirm there leaves. The question's answer (yes, no, or the
+// cancel that calls it off) is the frame's last: no key after it acts.
 void CostumeKeys() {
     static constexpr Button kListKeys[] = {ButtonPageUp, ButtonPageDown, ButtonUp, ButtonDown, ButtonCancel, ButtonConfirm};
     static constexpr Button kReturnKeys[] = {ButtonUp, ButtonDown, ButtonConfirm, ButtonCancel};
@@ -169,7 +169,10 @@ void CostumeKeys() {
         switch (s.subState) {
         case CostumeList: ListKey(key); break;
         case CostumeReturnButton: ReturnButtonKey(key); break;
-        case CostumeConfirm: QuestionKey(key); break;
+        case CostumeConfirm:
+            QuestionKey(key);
+            if (key == ButtonCancel || key == ButtonConfirm) return;
+            break;
         default: break;
         }
     }

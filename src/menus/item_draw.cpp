@@ -188,7 +188,8 @@ void DrawItemScreen() {
     }
     EaseThird(m.windowSlide, m.selected != 0 ? 55.0f : 0.0f);
     const bool skillPanel = pocket == PocketSkill && m.selected == 0;
-    const int y = (skillPanel ? 252 : 276) - int(m.windowSlide);
+    // The window's corner is the whole part of where the slide has got to.
+    const int y = int(float(skillPanel ? 252 : 276) - m.windowSlide);
     DrawImage(0, y, img.selectBase, 1);
     if (m.selected != 0) {
         DrawImage(16, y + 6, img.itemBase[1], 1);

@@ -133,11 +133,10 @@ void QuantityInput(int32_t maximum) {
     }
 }
 
-// Up and down each move between Yes and No (together they come back), each
-// with its sound; then confirm answers, else cancel.
+// Up or down moves to the other answer: both in one frame move once, with
+// one sound. Then confirm answers, else cancel.
 YesNoAnswer YesNoInput() {
-    for (Button b : {ButtonUp, ButtonDown}) {
-        if (!ButtonRepeat8(b)) continue;
+    if (ButtonRepeat8(ButtonUp) || ButtonRepeat8(ButtonDown)) {
         m.commandCursor = 1 - m.commandCursor;
         PlaySoundEffect(SoundCursor);
     }
@@ -353,12 +352,14 @@ void CommandWindowInput() {
         m.commandCursor = WrapCursor(m.commandCursor, -1, m.commandCount);
         PlaySoundEffect(SoundCursor);
     }
-    if (MenuPress(ButtonCancel)) {
-        CloseWindow();
-        PlaySoundEffect(SoundCancel);
+    // Cancel closes the window; a confirm of the same frame still takes the
+    // command under the cursor, for the item the window was open for.
+    const bool cancelled = MenuPress(ButtonCancel);
+    if (cancelled) PlaySoundEffect(SoundCancel);
+    if (!MenuPress(ButtonConfirm)) {
+        if (cancelled) CloseWindow();
         return;
     }
-    if (!MenuPress(ButtonConfirm)) return;
     switch (CurrentItemCommand()) {
     case ItemCommandUse:
         m.useStep = ItemUseTrying;

@@ -198,18 +198,24 @@ void OptionKey(Button key) {
 
 // The keys of a frame on the rows or in an option box, in the order of the
 // step the frame began in; each acts where the keys before it left the
-// cursor: down then confirm opens the box of the row moved to, a box closed
-// by cancel opens again on confirm.
+// cursor: down then confirm opens the box of the row moved to. In a box every
+// key of the frame is the box's: a row's box closed by cancel still takes the
+// option under the cursor on a confirm of the same frame, while the cancel
+// that answers the reincarnate row's question ends the frame's keys.
 void RowsAndOptionsInput() {
     static constexpr Button kRowKeys[] = {ButtonCancel, ButtonUp, ButtonDown, ButtonConfirm};
     static constexpr Button kOptionKeys[] = {ButtonUp, ButtonDown, ButtonCancel, ButtonConfirm};
-    const std::span<const Button> keys = s.subMode == ReincarnationRows ? std::span<const Button>(kRowKeys)
-                                                                       : std::span<const Button>(kOptionKeys);
+    const bool box = s.subMode == ReincarnationOptions;
+    const std::span<const Button> keys = box ? std::span<const Button>(kOptionKeys) : std::span<const Button>(kRowKeys);
     for (Button key : keys) {
         if (FrameDecided()) return;
         if (!MenuPress(key)) continue;
-        if (s.subMode == ReincarnationRows) RowsKey(key);
-        else if (s.subMode == ReincarnationOptions) OptionKey(key);
+        if (!box) {
+            RowsKey(key);
+            continue;
+        }
+        OptionKey(key);
+        if (key == ButtonCancel && s.row == RowReincarnate) return;
     }
 }
 

@@ -144,8 +144,10 @@ TEST_F(CostumeTest, KeysTogetherEachTakeTheirTurn) {
 }
 
 // Down onto the return button with confirm leaves there, cancelled; cancel
-// with confirm on a style not worn leaves without asking; a question called
-// off with cancel is asked again by the confirm of the same frame.
+// with confirm on a style not worn leaves without asking; the question's
+// answer ends the frame: called off with cancel, the confirm of the same
+// frame neither answers it nor asks it again; from the return button, a
+// question asked by confirm is called off by the cancel after it.
 TEST_F(CostumeTest, KeysAfterAMoveActWhereItLeftAndNothingActsAfterLeaving) {
     Pictures({0, 1, 2});
     SetDoll(0, 1, 0);
@@ -163,8 +165,12 @@ TEST_F(CostumeTest, KeysAfterAMoveActWhereItLeftAndNothingActsAfterLeaving) {
          CostumeReturnButton, MenuFadeOut, 1},
         {"cancel and confirm on a style not worn", CostumeList, 1, {ButtonCancel, ButtonConfirm}, {4}, CostumeList,
          MenuFadeOut, 1},
-        {"cancel and confirm in the question", CostumeConfirm, 1, {ButtonCancel, ButtonConfirm}, {4, 3},
-         CostumeConfirm, MenuInput, 0},
+        {"cancel and confirm in the question", CostumeConfirm, 1, {ButtonCancel, ButtonConfirm}, {4}, CostumeList,
+         MenuInput, 0},
+        {"up, cancel and confirm on yes in the question", CostumeConfirm, 1, {ButtonUp, ButtonCancel, ButtonConfirm},
+         {2, 4}, CostumeList, MenuInput, 0},
+        {"up to the entry, confirm, cancel from the return button", CostumeReturnButton, 0,
+         {ButtonUp, ButtonConfirm, ButtonCancel}, {2, 3, 4}, CostumeList, MenuInput, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,9 +182,9 @@ TEST_F(CostumeTest, KeysAfterAMoveActWhereItLeftAndNothingActsAfterLeaving) {
         EXPECT_EQ(Costume.subState, c.subState);
         EXPECT_EQ(Costume.state, c.state);
         EXPECT_EQ(Costume.cancelled, c.cancelled);
-        if (c.subState == CostumeConfirm) {
-            EXPECT_EQ(Costume.answerCursor, 0);
-        }
+        PuppetRecord worn{};
+        DecodePartyPuppet(0, &worn);
+        EXPECT_EQ(worn.costume, 0) << "no change is stored";
         Costume.state = MenuFadeOut;
         EXPECT_EQ(Leave(), FieldScene);
     }
@@ -421,9 +427,14 @@ struct Model {
             if (Leaving()) return;
             const bool pressed = upOrDown && key == ButtonUp ? Pressed(ButtonUp) || Pressed(ButtonDown) : Pressed(key);
             if (!pressed) continue;
-            if (m.subState == CostumeList) List(key);
-            else if (m.subState == CostumeReturnButton) ReturnButton(key);
-            else if (m.subState == CostumeConfirm) Question(key);
+            if (m.subState == CostumeList) {
+                List(key);
+            } else if (m.subState == CostumeReturnButton) {
+                ReturnButton(key);
+            } else if (m.subState == CostumeConfirm) {
+                Question(key);
+                if (key == ButtonCancel || key == ButtonConfirm) return;  // answered: the frame's keys end
+            }
         }
     }
     void Frame() {

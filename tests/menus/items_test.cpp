@@ -637,6 +637,34 @@ TEST_F(ItemScreen, AScrollArrowFlashesForEightFramesFromTheScroll) {
     }
 }
 
+// The y of this frame's lower window (-1: not drawn).
+int LowerWindowY() {
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad && c.image == ItemImages.selectBase) return int(c.y[0]);
+    return -1;
+}
+
+// The lower window slides a third of the way to its place each frame and
+// stands at the whole part of 276 less the slide: 257 for a slide of 18.33,
+// from the frame the item is chosen; back at 276 when the window has closed.
+TEST_F(ItemScreen, TheLowerWindowStandsAtTheWholePartOfItsSlide) {
+    AddItem(1, 1);
+    Open(ItemModeBag);
+    const auto slide = [this](Button key) {
+        std::vector<int> ys;
+        SetScriptedKey(LiveKeyConfig.keyCodes[key], true);
+        Frames(1);
+        ys.push_back(LowerWindowY());
+        SetScriptedKey(LiveKeyConfig.keyCodes[key], false);
+        for (int f = 0; f < 11; ++f, ys.push_back(LowerWindowY())) Frames(1);
+        return ys;
+    };
+    EXPECT_EQ(slide(ButtonConfirm), (std::vector<int>{257, 245, 237, 231, 228, 225, 224, 223, 222, 221, 221, 221}));
+    ASSERT_NE(ItemMenu.selected, 0);
+    EXPECT_EQ(slide(ButtonCancel), (std::vector<int>{239, 251, 259, 265, 268, 271, 272, 273, 274, 275, 276, 276}));
+    EXPECT_EQ(ItemMenu.selected, 0);
+}
+
 TEST_F(ItemScreen, SpaceLeavesTheBagAndClosesTheMenus) {
     Open(ItemModeBag);
     Press(ButtonSpace);
@@ -706,10 +734,10 @@ TEST_F(ItemScreen, KeysDownTogetherEachTakeTheirTurn) {
     }
 }
 
-// In the quantity window and its yes/no question, two keys of one frame
-// each move, each with its sound: down then up come back to the amount,
-// up and down to the answer.
-TEST_F(ItemScreen, QuantityAndAnswerKeysTogetherEachMove) {
+// In the quantity window two keys of one frame each move, each with its
+// sound: down then up come back to the amount. In its yes/no question up
+// and down together move to the other answer once, with one sound.
+TEST_F(ItemScreen, QuantityKeysTogetherEachMoveAnswerKeysOnce) {
     AddItem(5, 1);
     Table().flagC[1] = Table().flagD[1] = 0;
     Table().flagE[1] = 1;  // Throw away, Cancel
@@ -725,11 +753,54 @@ TEST_F(ItemScreen, QuantityAndAnswerKeysTogetherEachMove) {
     Press(ButtonConfirm);
     Frames(22);
     ASSERT_EQ(CurrentItemCommand(), ItemCommandNo);
-    EXPECT_EQ(PressKeys({ButtonUp, ButtonDown}), (std::vector<int>{2, 2}));
-    EXPECT_EQ(CurrentItemCommand(), ItemCommandNo);
-    Press(ButtonUp);
+    EXPECT_EQ(PressKeys({ButtonUp, ButtonDown}), (std::vector<int>{2}));
+    EXPECT_EQ(CurrentItemCommand(), ItemCommandYes);
     Press(ButtonConfirm);
     EXPECT_EQ(GetItemCount(1), 4);
+}
+
+// Each question's answer ends the frame's keys; closing the command window
+// does not: a confirm of the same frame still takes the command under the
+// cursor, for the item the window was open for.
+TEST_F(ItemScreen, AnAnswerEndsTheFrameClosingTheCommandsDoesNot) {
+    AddItem(5, 1);
+    AddItem(1, 2);
+    Table().flagC[1] = Table().flagD[1] = 0;
+    Table().flagE[1] = 1;  // Throw away, Cancel
+    Open(ItemModeBag);
+    Press(ButtonConfirm);
+    ASSERT_EQ(ItemMenu.selected, 1);
+    // Cancel with confirm on Throw away: the window closes and the command is
+    // taken for item 1.
+    EXPECT_EQ(PressKeys({ButtonCancel, ButtonConfirm}), (std::vector<int>{4, 3}));
+    EXPECT_EQ(ItemMenu.selected, 1);
+    EXPECT_EQ(ItemMenu.window, ItemWindowThrow);
+    ASSERT_EQ(CurrentItemCommand(), ItemCommandThrow);
+    Press(ButtonConfirm);
+    Frames(22);
+    ASSERT_EQ(CurrentItemCommand(), ItemCommandNo);
+    // No with cancel: the No answers, and cancel cannot close the window the
+    // answer brought back.
+    EXPECT_EQ(PressKeys({ButtonConfirm, ButtonCancel}), (std::vector<int>{4}));
+    EXPECT_EQ(ItemMenu.window, ItemWindowThrow);
+    EXPECT_EQ(ItemMenu.selected, 1);
+    EXPECT_EQ(CurrentItemCommand(), ItemCommandThrow);
+    // Cancel on the Cancel command with confirm: closed once by each.
+    Press(ButtonCancel);
+    Press(ButtonConfirm);
+    ASSERT_EQ(CurrentItemCommand(), ItemCommandThrow);
+    Press(ButtonDown);
+    ASSERT_EQ(CurrentItemCommand(), ItemCommandCancel);
+    EXPECT_EQ(PressKeys({ButtonCancel, ButtonConfirm}), (std::vector<int>{4, 4}));
+    EXPECT_EQ(ItemMenu.selected, 0);
+    // The sort question: yes with cancel sorts, and the cancel leaves neither
+    // the question nor the screen.
+    Press(ButtonShift);
+    ASSERT_EQ(ItemMenu.sortQuestion, 1);
+    EXPECT_EQ(PressKeys({ButtonConfirm, ButtonCancel}), (std::vector<int>{3}));
+    EXPECT_EQ(ItemMenu.sortQuestion, 0);
+    EXPECT_EQ(ItemMenu.life.state, MenuInput);
+    EXPECT_EQ(GetItemCount(1), 5);
 }
 
 // --- A model of the screen's steps, written from its rules ---------------------------------
@@ -831,9 +902,9 @@ struct ItemScreenModel {
     }
     // The yes/no of throw away, sell and the sort question: 1 yes, 0 no or
     // cancel, -1 none yet.
+    // Up or down: one move to the other answer, however many of them.
     int YesNo() {
-        if (Repeat8(ButtonUp)) commandCursor = 1 - commandCursor, sounds.push_back(2);
-        if (Repeat8(ButtonDown)) commandCursor = 1 - commandCursor, sounds.push_back(2);
+        if (Repeat8(ButtonUp) || Repeat8(ButtonDown)) commandCursor = 1 - commandCursor, sounds.push_back(2);
         if (Pressed(ButtonConfirm)) {
             const bool yes = Command() == ItemCommandYes;
             sounds.push_back(yes ? 3 : 4);
@@ -939,7 +1010,15 @@ struct ItemScreenModel {
         if (Progress.itemCounts[selected] == 0) return Close();
         if (Repeat8(ButtonDown)) commandCursor = (commandCursor + 1) % commandCount, sounds.push_back(2);
         if (Repeat8(ButtonUp)) commandCursor = (commandCursor + commandCount - 1) % commandCount, sounds.push_back(2);
-        if (Pressed(ButtonCancel)) return Close(), sounds.push_back(4);
+        if (Pressed(ButtonCancel)) {
+            // Closing the window leaves the frame's confirm to take the
+            // command of the window it closed, for the window's item.
+            const ItemScreenModel open = *this;
+            Close(), sounds.push_back(4);
+            if (!Pressed(ButtonConfirm)) return;
+            selected = open.selected, window = open.window, quantityShown = open.quantityShown;
+            commandCount = open.commandCount;
+        }
         if (!Pressed(ButtonConfirm)) return;
         const uint8_t command = Command();
         if (command == ItemCommandUse) useStep = 0, window = 1, sounds.push_back(3);
@@ -1467,7 +1546,16 @@ void CommandWindow() {
     if (Progress.itemCounts[s.selected] == 0) return Close();
     if (Repeat8(ButtonDown)) s.commandCursor = (s.commandCursor + 1) % s.commandCount, Sound(2);
     if (Repeat8(ButtonUp)) s.commandCursor = (s.commandCursor + s.commandCount - 1) % s.commandCount, Sound(2);
-    if (Pressed(ButtonCancel)) return Close(), Sound(4);
+    if (Pressed(ButtonCancel)) {
+        // The window closes; a confirm of the frame still takes the command
+        // under the cursor, for the item the window was open for.
+        const uint16_t item = s.selected;
+        const uint8_t window = s.window;
+        const int32_t count = s.commandCount;
+        Close(), Sound(4);
+        if (!Pressed(ButtonConfirm)) return;
+        s.selected = item, s.window = window, s.commandCount = count;
+    }
     if (!Pressed(ButtonConfirm)) return;
     switch (Command()) {
     case ItemCommandUse: s.useStep = ItemUseTrying, s.window = ItemWindowUse, Sound(3); break;
@@ -1533,11 +1621,10 @@ void Quantity(int32_t maximum) {
     if (Repeat16(ButtonLeft)) q = q == 1 ? maximum : std::max(q - 10, 1), Sound(2);
 }
 
-// Yes/no: up and down each move, then confirm answers (1 yes, 0 no), else
-// cancel (0); -1 while unanswered.
+// Yes/no: up or down moves to the other answer (once for both), then
+// confirm answers (1 yes, 0 no), else cancel (0); -1 while unanswered.
 int YesNo() {
-    if (Repeat8(ButtonUp)) s.commandCursor = 1 - s.commandCursor, Sound(2);
-    if (Repeat8(ButtonDown)) s.commandCursor = 1 - s.commandCursor, Sound(2);
+    if (Repeat8(ButtonUp) || Repeat8(ButtonDown)) s.commandCursor = 1 - s.commandCursor, Sound(2);
     if (Pressed(ButtonConfirm)) {
         const bool yes = Command() == ItemCommandYes;
         Sound(yes ? 3 : 4);

@@ -87,7 +87,9 @@ protected:
 };
 
 // Keys pressed in one frame each act where the keys before them left the
-// cursor; once the screen has chosen or begun to leave, the rest do nothing.
+// cursor; once the screen has chosen, answered its question or begun to
+// leave, the rest do nothing. Closing a row's box of options is no answer:
+// a confirm of the same frame still takes the option under the cursor.
 TEST_F(ReincarnationTest, KeysOfOneFrameActWhereTheKeysBeforeThemLeftTheCursor) {
     Open();
     const ReincarnationStateRecord opened = Reincarnation;
@@ -115,8 +117,12 @@ TEST_F(ReincarnationTest, KeysOfOneFrameActWhereTheKeysBeforeThemLeftTheCursor) 
          0, ReincarnationRows, ReincarnationFading},
         {"down and cancel in the box: the cursor moves, the box closes", 1, 0, ReincarnationOptions,
          {ButtonDown, ButtonCancel}, {2, 4}, 1, 0, ReincarnationRows, ReincarnationMainPage},
-        {"cancel and confirm in the box: closed and opened again", 1, 0, ReincarnationOptions,
-         {ButtonCancel, ButtonConfirm}, {4, 3}, 1, 0, ReincarnationOptions, ReincarnationMainPage},
+        {"cancel and confirm on back in a row's box: closed, and back taken", 1, 0, ReincarnationOptions,
+         {ButtonCancel, ButtonConfirm}, {4, 4}, 1, 0, ReincarnationRows, ReincarnationMainPage},
+        {"up, cancel and confirm on remove in a row's box: closed, and the heir removed", 1, 0, ReincarnationOptions,
+         {ButtonUp, ButtonCancel, ButtonConfirm}, {2, 4, 3}, 1, 0, ReincarnationRows, ReincarnationMainPage},
+        {"cancel and confirm in the reincarnate question: the cancel answers", 5, 0, ReincarnationOptions,
+         {ButtonCancel, ButtonConfirm}, {4}, 5, 0, ReincarnationRows, ReincarnationMainPage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,8 +130,12 @@ TEST_F(ReincarnationTest, KeysOfOneFrameActWhereTheKeysBeforeThemLeftTheCursor) 
         Reincarnation.row = c.row;
         Reincarnation.returnFocus = c.focus;
         Reincarnation.subMode = c.step;
-        Reincarnation.optionCursor = 2;
+        Reincarnation.optionCursor = c.row == 5 ? 0 : 2;  // back; on the question yes
+        Choose(0, 3, kNoPartyIndex, 0, 0);  // with a doll chosen, yes would start the reincarnation
         EXPECT_EQ(PressKeys(c.keys), c.sounds);
+        const bool removed = c.sounds == std::vector<int>{2, 4, 3};
+        EXPECT_EQ(Reincarnation.heir1.index, removed ? kNoPartyIndex : 3);
+        EXPECT_EQ(Reincarnation.page, ReincarnationPageMain);
         EXPECT_EQ(Reincarnation.row, c.rowAfter);
         EXPECT_EQ(Reincarnation.returnFocus, c.focusAfter);
         EXPECT_EQ(Reincarnation.subMode, c.stepAfter);
@@ -462,12 +472,14 @@ struct Model {
         }
         return false;
     }
-    // Sub-mode 1, one key.
+    // Sub-mode 1, one key. On rows 0-4 the box is a window of options: cancel
+    // closes it and a confirm after it still takes an option; on row 5 it asks
+    // a question, and the cancel that answers it ends the frame's keys.
     bool Options(Button key) {
         const int n = m.row == 5 ? 2 : 3;
         if (key == ButtonUp) return m.optionCursor = (m.optionCursor + n - 1) % n, sounds.Play(2), false;
         if (key == ButtonDown) return m.optionCursor = (m.optionCursor + 1) % n, sounds.Play(2), false;
-        if (key == ButtonCancel) return m.subMode = ReincarnationRows, sounds.Play(4), false;
+        if (key == ButtonCancel) return m.subMode = ReincarnationRows, sounds.Play(4), m.row == 5;
         if (m.row == 5) {
             if (m.optionCursor == 1) return m.subMode = ReincarnationRows, sounds.Play(4), false;
             m.subMode = ReincarnationAnimating, m.animationFrame = 0, m.page = ReincarnationPageAnimation;
@@ -498,11 +510,11 @@ struct Model {
         case 0:
         case 1: {
             // The step's keys in its order, each on what the keys before it left.
-            const std::vector<Button> keys = m.subMode == 0
-                                                 ? std::vector<Button>{ButtonCancel, ButtonUp, ButtonDown, ButtonConfirm}
-                                                 : std::vector<Button>{ButtonUp, ButtonDown, ButtonCancel, ButtonConfirm};
+            const bool rows = m.subMode == 0;
+            const std::vector<Button> keys = rows ? std::vector<Button>{ButtonCancel, ButtonUp, ButtonDown, ButtonConfirm}
+                                                  : std::vector<Button>{ButtonUp, ButtonDown, ButtonCancel, ButtonConfirm};
             for (Button key : keys)
-                if (Pressed(key) && (m.subMode == 0 ? Rows(key) : Options(key))) break;
+                if (Pressed(key) && (rows ? Rows(key) : Options(key))) break;
             return;
         }
         case 2:
