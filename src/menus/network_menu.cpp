@@ -252,9 +252,10 @@ void MainPageInput() {
     }
 }
 
+// Left and right toggle yes and no: pressed together they toggle once. An
+// answer (confirm, or cancel) ends the frame.
 void ConfirmPageInput(NetworkKind kind) {
-    for (Button b : {ButtonLeft, ButtonRight}) {
-        if (!MenuPress(b)) continue;
+    if (MenuPress(ButtonLeft) || MenuPress(ButtonRight)) {
         m.choice ^= 1;
         PlaySoundEffect(SoundCursor);
     }
@@ -269,9 +270,10 @@ void ConfirmPageInput(NetworkKind kind) {
     }
 }
 
+// Up and down toggle between waiting with a code and entering one: pressed
+// together they toggle once.
 void CodeChoiceInput() {
-    for (Button b : {ButtonUp, ButtonDown}) {
-        if (!MenuPress(b)) continue;
+    if (MenuPress(ButtonUp) || MenuPress(ButtonDown)) {
         m.codeChoice ^= 1;
         PlaySoundEffect(SoundCursor);
     }
@@ -308,11 +310,14 @@ void SettingsInput() {
         PlaySoundEffect(SoundCursor);
         row = row == NetRowDefaults ? NetRowRules : (row + 1) % 10;
     }
-    // Left, then right, each on the row as the keys before it left it.
-    for (Button b : {ButtonLeft, ButtonRight}) {
-        const bool fast = row == NetRowPicture || row == NetRowTitle;
-        if (!(fast ? ButtonRepeat8(b) : MenuPress(b))) continue;
-        const int step = b == ButtonRight ? 1 : -1;
+    // Left and right on the row the moves left: a value that goes down with
+    // left and up with right takes each key in turn; a toggle, and the step
+    // between the back and defaults rows, act once for both keys.
+    const bool fast = row == NetRowPicture || row == NetRowTitle;
+    const bool side[2] = {fast ? ButtonRepeat8(ButtonLeft) : MenuPress(ButtonLeft),
+                          fast ? ButtonRepeat8(ButtonRight) : MenuPress(ButtonRight)};
+    for (const int step : {-1, 1}) {  // left, then right
+        if (!side[step > 0]) continue;
         auto cycle = [step](int value, int count) { return ((value + step) % count + count) % count; };
         bool moved = true;
         switch (row) {
@@ -320,8 +325,15 @@ void SettingsInput() {
         case NetRowRecording: Progress.netRecording = uint8_t(cycle(Progress.netRecording, 3)); break;
         case NetRowPicture: Progress.netStandPicture = cycle(Progress.netStandPicture, kStandPictureCount); break;
         case NetRowTitle: Progress.netTitle = uint32_t(cycle(int(Progress.netTitle % 45), 45)); break;
-        case NetRowName: Progress.netShowName = Progress.netShowName ? 0 : 1; break;
         case NetRowNicknames: Progress.netNicknameOption = uint8_t(cycle(Progress.netNicknameOption & 3, 4)); break;
+        default: moved = false; break;
+        }
+        if (moved) PlaySoundEffect(SoundCursor);
+    }
+    if (side[0] || side[1]) {
+        bool moved = true;
+        switch (row) {
+        case NetRowName: Progress.netShowName = Progress.netShowName ? 0 : 1; break;
         case NetRowReplays: Progress.netSaveReplays = Progress.netSaveReplays ? 0 : 1; break;
         case NetRowStatistics: Progress.netStatistics = Progress.netStatistics ? 0 : 1; break;
         case NetRowBack: row = NetRowDefaults; break;

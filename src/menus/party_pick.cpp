@@ -94,11 +94,13 @@ PickGridAction PickGridInput(PickGridRecord& g, const StoredPuppet puppets[6]) {
     // Taken from the picks the frame starts with: the OK button shows from the
     // frame after the pick that allows it, and goes the frame after a removal.
     g.canConfirm = g.picked > 2 ? 1 : 0;
-    // Every key of the frame has its turn, each where the earlier ones left
+    // Every rule of the frame has its turn, each where the earlier ones left
     // the cursor: first the keys of the OK button, then those of the grid.
-    // A key that left the OK button has acted and is not read again in the
-    // grid; a cursor that lands on the OK button leaves the grid's later keys
-    // for another frame. The exchange and the status view end the frame.
+    // Left and right share one rule (switch the column): together they switch
+    // it once. A key that left the OK button has acted and is not read again
+    // in the grid; a cursor that lands on the OK button leaves the grid's
+    // later keys for another frame. The exchange and the status view end the
+    // frame.
     bool downActed = false, upActed = false, cancelActed = false;
     if (g.onOk && MenuCursorRepeat(ButtonDown)) {
         g.onOk = 0;
@@ -138,11 +140,9 @@ PickGridAction PickGridInput(PickGridRecord& g, const StoredPuppet puppets[6]) {
         else g.cursor = SkipEmpty(puppets, c, 4, 3);
         PlaySoundEffect(SoundCursor);
     }
-    for (const Button side : {ButtonLeft, ButtonRight}) {
-        if (!g.onOk && MenuCursorRepeat(side)) {
-            g.cursor = OtherColumn(puppets, g.cursor);
-            PlaySoundEffect(SoundCursor);
-        }
+    if (!g.onOk && (MenuCursorRepeat(ButtonLeft) || MenuCursorRepeat(ButtonRight))) {
+        g.cursor = OtherColumn(puppets, g.cursor);
+        PlaySoundEffect(SoundCursor);
     }
     if (!g.onOk && MenuPress(ButtonConfirm)) {
         const int position = PickPositionOf(g, g.cursor);

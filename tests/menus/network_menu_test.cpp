@@ -1184,11 +1184,10 @@ void MainPage(const Keys& k, Sounds& snd) {
     }
 }
 
-// Yes / no: left and right each toggle; confirm on yes starts the session,
-// on no goes back; cancel goes back.
+// Yes / no: left and right toggle (once, whichever of them are down);
+// confirm on yes starts the session, on no goes back; cancel goes back.
 void ConfirmPage(const Keys& k, Sounds& snd, NetworkKind kind) {
-    for (Button b : {ButtonLeft, ButtonRight})
-        if (k.Press(b)) m.choice ^= 1, snd.Play(2);
+    if (k.Press(ButtonLeft) || k.Press(ButtonRight)) m.choice ^= 1, snd.Play(2);
     if (k.Press(ButtonConfirm)) {
         if (m.choice == 0) return Session(snd, kind);
         snd.Play(4);
@@ -1197,9 +1196,9 @@ void ConfirmPage(const Keys& k, Sounds& snd, NetworkKind kind) {
     if (k.Press(ButtonCancel)) snd.Play(4), SetPage(NetPageMain, NetPageMain);
 }
 
+// Up and down toggle the match-code choice (once, whichever of them are down).
 void CodeChoice(const Keys& k, Sounds& snd) {
-    for (Button b : {ButtonUp, ButtonDown})
-        if (k.Press(b)) m.codeChoice ^= 1, snd.Play(2);
+    if (k.Press(ButtonUp) || k.Press(ButtonDown)) m.codeChoice ^= 1, snd.Play(2);
     if (k.Press(ButtonConfirm)) {
         if (m.codeChoice == 0) return Session(snd, NetworkCodeHost);
         snd.Play(3);
@@ -1212,24 +1211,31 @@ void SettingsPage(const Keys& k, Sounds& snd) {
     int32_t& row = m.settingsRow;
     if (k.Repeat16(ButtonUp)) snd.Play(2), row = row == 10 ? 8 : (row + 9) % 10;
     if (k.Repeat16(ButtonDown)) snd.Play(2), row = row == 10 ? 0 : (row + 1) % 10;
-    for (Button b : {ButtonLeft, ButtonRight}) {
-        const bool acts = row == 2 || row == 3 ? k.Repeat8(b) : k.Press(b);
-        if (!acts || row == 5) continue;
-        const int d = b == ButtonRight ? 1 : -1;
-        auto cycle = [d](int v, int n) { return ((v + d) % n + n) % n; };
-        switch (row) {
-        case 0: Settings.networkRules = cycle(Settings.networkRules, 3); break;
-        case 1: Progress.netRecording = uint8_t(cycle(Progress.netRecording, 3)); break;
-        case 2: Progress.netStandPicture = cycle(Progress.netStandPicture, 41); break;
-        case 3: Progress.netTitle = uint32_t(cycle(int(Progress.netTitle), 45)); break;
-        case 4: Progress.netShowName ^= 1; break;
-        case 6: Progress.netNicknameOption = uint8_t(cycle(Progress.netNicknameOption, 4)); break;
-        case 7: Progress.netSaveReplays ^= 1; break;
-        case 8: Progress.netStatistics ^= 1; break;
-        case 9: row = 10; break;
-        case 10: row = 9; break;
+    // Rows 0-3 and 6: left one back, right one on, each key in turn. Rows 4,
+    // 7 and 8 toggle, 9 and 10 lead to each other: once for either or both.
+    const bool left = row == 2 || row == 3 ? k.Repeat8(ButtonLeft) : k.Press(ButtonLeft);
+    const bool right = row == 2 || row == 3 ? k.Repeat8(ButtonRight) : k.Press(ButtonRight);
+    if (row == 4 || row >= 7) {
+        if (left || right) {
+            if (row == 4) Progress.netShowName ^= 1;
+            if (row == 7) Progress.netSaveReplays ^= 1;
+            if (row == 8) Progress.netStatistics ^= 1;
+            row = row == 9 ? 10 : row == 10 ? 9 : row;
+            snd.Play(2);
         }
-        snd.Play(2);
+    } else if (row != 5) {
+        for (const int d : {-1, 1}) {
+            if (!(d < 0 ? left : right)) continue;
+            auto cycle = [d](int v, int n) { return ((v + d) % n + n) % n; };
+            switch (row) {
+            case 0: Settings.networkRules = cycle(Settings.networkRules, 3); break;
+            case 1: Progress.netRecording = uint8_t(cycle(Progress.netRecording, 3)); break;
+            case 2: Progress.netStandPicture = cycle(Progress.netStandPicture, 41); break;
+            case 3: Progress.netTitle = uint32_t(cycle(int(Progress.netTitle), 45)); break;
+            case 6: Progress.netNicknameOption = uint8_t(cycle(Progress.netNicknameOption, 4)); break;
+            }
+            snd.Play(2);
+        }
     }
     if (k.Press(ButtonConfirm)) {
         if (row == 5) {
@@ -1343,9 +1349,10 @@ StartState State(const char* name, int32_t page, int32_t drawn, std::vector<Butt
 
 // Every page of the menu takes every set of its buttons pressed together in
 // one frame (held 1, 17 or 40 frames) as a model of its rules in their order
-// does: each move and toggle in turn with its sound, on what the earlier keys
-// left; confirm on an item, a session, a fade or a page left ends the frame's
-// keys. The whole record, the settings, the network party, the session, the
+// does: each rule in turn with its sound, on what the earlier keys left (a
+// rule for two keys whose effect follows the key acts per key, a toggle once);
+// confirm on an item, an answer, a session, a fade or a page left ends the
+// frame's keys. The whole record, the settings, the network party, the session, the
 // sounds and the frame's drawing agree, in two visits of the menu.
 TEST_F(NetworkMenuTest, EveryPageTakesEachKeyOfAFrameInTurnAsItsModel) {
     using namespace netmenu_model;

@@ -130,8 +130,8 @@ struct GridModel {
             else g.cursor = Skip(p, g.cursor, 4, 3);
             Sound(2);
         }
-        for (Button side : {ButtonLeft, ButtonRight}) {
-            if (g.onOk || !Repeat(side)) continue;
+        // Buttons 1 and 2 switch the column: once, whichever of them are down.
+        if (!g.onOk && (Repeat(ButtonLeft) || Repeat(ButtonRight))) {
             const int other = g.cursor % 2 == 0 ? g.cursor + 1 : g.cursor - 1;
             if (!Empty(p, other)) g.cursor = other;
             else if (Skip(p, other, 2, 2) != other) g.cursor = Skip(p, other, 2, 2);

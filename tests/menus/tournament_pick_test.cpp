@@ -69,8 +69,10 @@ TEST_F(TournamentPickTest, ThreePicksStartTheOperatorBattleWithCopiesOfThem) {
     EXPECT_EQ(GetPuppetLevel(own), 50);
 }
 
-// Keys down together in the grid each take their turn: both moves, left and
-// right too, a pick and its taking back, a taking back and the status view.
+// Keys down together in the grid each take their turn: both moves, a side
+// arrow and a move down, a pick and its taking back, a taking back and the
+// status view. Left and right share one rule (switch the column): together
+// they switch it once, with one sound.
 // A pick that fills the party or a move onto OK leaves the grid's later keys
 // for another frame; a key that leaves the OK button hands the grid the keys
 // after it.
@@ -110,7 +112,9 @@ TEST_F(TournamentPickTest, TheGridTakesEveryKeyOfAFrameInTurn) {
          2, TournamentPickPicking},
         {"on OK: up, then the status view", 4, 1, {0, 1, 2}, {ButtonUp, ButtonMenu}, {2, 3}, 5, 0, 3,
          TournamentPickOpeningStatus},
-        {"left and right", 0, 0, {}, {ButtonLeft, ButtonRight}, {2, 2}, 0, 0, 0, TournamentPickPicking},
+        {"left and right", 0, 0, {}, {ButtonLeft, ButtonRight}, {2}, 1, 0, 0, TournamentPickPicking},
+        {"left and right, then a pick", 2, 0, {}, {ButtonLeft, ButtonRight, ButtonConfirm}, {2, 3}, 3, 0, 1,
+         TournamentPickPicking},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
