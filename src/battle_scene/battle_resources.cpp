@@ -1,9 +1,13 @@
 #include "battle_scene/battle_resources.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_state.h"
@@ -133,6 +137,29 @@ void QueueOnce(const char* path, int* handle) {
     if (*handle == 0 && !Waiting(handle)) QueueImageLoad(path, handle);
 }
 
+// The skill animations ask for all their sheets in every frame of the
+// loading phase, and a sheet that serves two animations is asked for by
+// both: a request made from `from` on whose handle variable is already
+// waiting in the queue is taken back, so each picture is queued once.
+void DropRepeatedRequests(int32_t from) {
+    ImageLoadQueueState& q = ImageLoadQueue;
+    std::unordered_set<const int32_t*> waiting(q.target, q.target + from);
+    int32_t kept = from;
+    for (int32_t i = from; i < q.count; ++i) {
+        if (!waiting.insert(q.target[i]).second) continue;
+        if (kept != i) {
+            q.kind[kept] = q.kind[i];
+            q.path[kept] = std::move(q.path[i]);
+            q.target[kept] = q.target[i];
+            std::copy(std::begin(q.cells[i]), std::end(q.cells[i]), q.cells[kept]);
+            q.soundMode[kept] = q.soundMode[i];
+        }
+        ++kept;
+    }
+    for (int32_t i = kept; i < q.count; ++i) q.path[i].clear();
+    q.count = kept;
+}
+
 int CreateBattleFont(int size, int edge) { return CreateFontToHandle(kBattleFontFace, size, 2, 1, -1, edge, 0); }
 
 void QueueBackgrounds() {
@@ -178,7 +205,9 @@ int LoadBattleResources() {
     QueueBackgrounds();
     QueueRows(rows.subspan(kWeatherTerrainRows));
     CallSkillRuleLoadSlots();
+    const int32_t skillAnimsFrom = ImageLoadQueue.count;
     SkillAnimLink.LoadSkillAnimImages();
+    DropRepeatedRequests(skillAnimsFrom);
     QueueStandPicture();
     return CountPendingLoads();
 }

@@ -361,14 +361,14 @@ void BattleSceneUpdate() {
     } else {
         draw = RunExchangedBattleFrame(StartCommandTurn);
     }
-    // Cancel ends a replay from its first turn on, unless the frame's phase has
-    // already begun the leave (its fade to black, the release or the return):
-    // a press then would start the leave over.
-    const uint8_t now = queue[0];
-    const bool leaving =
-        (now >= uint8_t(BattlePhase::PhaseWrapUp) && now <= uint8_t(BattlePhase::PhaseReturnScene)) ||
-        (now == uint8_t(BattlePhase::PhaseFade) && queue[1] == uint8_t(BattlePhase::PhaseExit));
-    if (state.battleType == BattleReplay && state.firstTurnStarted && !leaving && GetButtonCount(ButtonCancel) == 1) {
+    // Cancel ends a replay from its first turn on, also during the leave's fade
+    // (the leave then starts again from the fade's level, and the release
+    // still comes once). Only in the frame whose release has just freed the
+    // battle's pictures does a press do nothing: a leave begun again would
+    // release them a second time.
+    const bool released =
+        phase == uint8_t(BattlePhase::PhaseExit) && queue[0] == uint8_t(BattlePhase::PhaseReturnScene);
+    if (state.battleType == BattleReplay && state.firstTurnStarted && !released && GetButtonCount(ButtonCancel) == 1) {
         PlaySoundEffect(SoundCancel);
         queue[0] = uint8_t(BattlePhase::PhaseWrapUp);
     }

@@ -155,19 +155,18 @@ void StepSkillGrid() {
     CommandPacket& p = Packet();
     Battler& b = Own();
     if (p.argument == -1) p.argument = 0;
-    // Right, left, up, down: every arrow of a frame moves the cursor from
-    // where the one before left it, each with its sound (right and left
-    // together go across and back).
+    // A side arrow switches the column and up or down the row, each once a
+    // frame with its sound however many of its keys are down (right and left
+    // together switch once); a side arrow with up or down goes across, then
+    // down. A target without a skill keeps the cursor.
     auto move = [&](int flip) {
         const int target = (p.argument & 3) ^ flip;
         if (SlotSkill(target) != 0) p.argument = target;
         PlaySoundEffect(SoundCursor);
     };
-    if (ButtonPressed(ButtonRight)) move(1);
-    if (ButtonPressed(ButtonLeft)) move(1);
-    if (ButtonPressed(ButtonUp)) move(2);
-    if (ButtonPressed(ButtonDown)) move(2);
-    // Cancel and confirm in one frame: both are taken, the confirm last.
+    if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) move(1);
+    if (ButtonPressed(ButtonUp) || ButtonPressed(ButtonDown)) move(2);
+    // Cancel only closes the grid: a confirm with it still takes the skill.
     if (ButtonPressed(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
         m.step = CommandStepTop;
@@ -224,18 +223,19 @@ void StepSurrender() {
         if (++m.messageFrames > 30) m.step = CommandStepSurrenderQuestion;
         return;
     }
-    // Right and left each flip the answer, with their sound.
-    for (Button arrow : {ButtonRight, ButtonLeft})
-        if (ButtonPressed(arrow)) {
-            m.surrenderCursor ^= 1;
-            PlaySoundEffect(SoundCursor);
-        }
-    // Cancel and confirm in one frame: both are taken, the confirm last.
+    // Right or left flips the answer once a frame, both together too.
+    if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) {
+        m.surrenderCursor ^= 1;
+        PlaySoundEffect(SoundCursor);
+    }
+    // Cancel answers before confirm: with both pressed the battle goes on,
+    // and nothing more of the frame's input is taken.
     if (ButtonPressed(ButtonCancel) || (ButtonPressed(ButtonConfirm) && m.surrenderCursor == SurrenderStay)) {
         PlaySoundEffect(SoundCancel);
         m.step = CommandStepTop;
+        return;
     }
-    if (ButtonPressed(ButtonConfirm) && m.surrenderCursor != SurrenderStay) {
+    if (ButtonPressed(ButtonConfirm)) {
         Packet().leaveFlag = 1;
         Finish();
         PlaySoundEffect(SoundConfirm);

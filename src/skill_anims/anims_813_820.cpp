@@ -286,8 +286,9 @@ void SkillAnimDrawFront814(int32_t) {
 }
 
 // --- 815 -------------------------------------------------------------------------------
-// The rings' levels fall on below 0 in SkillAnimParamD (316's rings); what
-// the draw reads is held at 0.
+// 316's rings, drawn by 316's layer: their start frames in SkillAnimParamB,
+// their levels in SkillAnimAlpha, each stopping at its first value below 0;
+// the layer leaves out a ring whose level is not above 0.
 namespace {
 
 void Close815(int32_t side) {

@@ -408,8 +408,8 @@ void SetButtons(Buttons b) {
 }
 
 struct Frame {
-    AftermathStateRecord record;
-    Outside outside;
+    AftermathStateRecord record{};
+    Outside outside{};
 };
 
 // Buttons for the next frame of the code's run, from what it shows.
@@ -423,7 +423,7 @@ protected:
         const BattleSide sides[2] = {GetBattleSide(0), GetBattleSide(1)};
         BattleState state{};
         std::memcpy(&state, &GetBattleState(), sizeof state);
-        uint8_t queue[17];
+        uint8_t queue[17]{};
         std::memcpy(queue, GetBattlePhaseQueue(), 17);
         std::vector<uint8_t> progress(sizeof Progress);
         std::memcpy(progress.data(), &Progress, sizeof Progress);
@@ -432,7 +432,7 @@ protected:
         const std::vector<char> text(MessageWindow.text, MessageWindow.text + MessageWindow.bufferSize);
         const SceneId scene = CurrentScene;
         const MusicStateRecord music = MusicState;
-        char input[sizeof TextInputResult];
+        char input[sizeof TextInputResult]{};
         std::memcpy(input, TextInputResult, sizeof input);
         auto restore = [&] {
             GetBattleSide(0) = sides[0];
@@ -632,17 +632,17 @@ struct Saved {
     AftermathStateRecord record{};
     BattleSide sides[2]{};
     BattleState state{};
-    uint8_t queue[17];
+    uint8_t queue[17]{};
     std::vector<uint8_t> progress;
     MessageWindowRecord window{};
     std::vector<char> text;
-    SceneId scene;
-    MusicStateRecord music;
+    SceneId scene{};
+    MusicStateRecord music{};
     std::vector<char> input;
 };
 
 Saved Save() {
-    Saved v;
+    Saved v{};
     std::memcpy(&v.record, &Aftermath, sizeof v.record);
     for (int s = 0; s < 2; ++s) std::memcpy(&v.sides[s], &GetBattleSide(s), sizeof(BattleSide));
     std::memcpy(&v.state, &GetBattleState(), sizeof v.state);

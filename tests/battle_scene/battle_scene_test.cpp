@@ -38,7 +38,7 @@
 namespace {
 
 PuppetRecord Decode(const PuppetSlot& slot) {
-    PuppetRecord r;
+    PuppetRecord r{};
     DecodePuppetRecord(&slot.stored, &r);
     return r;
 }
@@ -185,6 +185,45 @@ TEST_F(WildBattle, CancelEndsAReplayOnlyFromTheFirstTurnOn) {
     SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], false);
     EXPECT_EQ(Effects(), std::vector<int>{4});
     EXPECT_EQ(GetBattlePhaseQueue()[0], 17);
+}
+
+// During the leave's fade a cancel is answered like any other (sound 4, the
+// leave again, which goes on from the fade's level); only in the frame whose
+// release has just freed the battle's pictures does it do nothing, so the
+// pictures are released once and the scene returns.
+TEST_F(WildBattle, CancelDuringAReplaysLeaveIsAnsweredAndTheReleaseComesOnce) {
+    const uint8_t* queue = GetBattlePhaseQueue();
+    auto cancelFrame = [this] {
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], true);
+        Frames(1);
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], false);
+    };
+    StartBattle(NetworkScene, BattleReplay, 0, 5, 0);
+    CurrentScene = BattleScene;
+    ASSERT_GT(FramesUntil([] { return GetBattleState().firstTurnStarted == 1; }), 0);
+    cancelFrame();
+    ASSERT_EQ(queue[0], uint8_t(BattlePhase::PhaseWrapUp));
+    Frames(1);  // the leave: its fade to black, the release queued
+    ASSERT_EQ(queue[0], uint8_t(BattlePhase::PhaseFade));
+    ASSERT_EQ(queue[1], uint8_t(BattlePhase::PhaseExit));
+    const int32_t level = GetBattleState().fadeLevel;
+    cancelFrame();  // the fade steps on, then the cancel
+    EXPECT_EQ(Effects(), std::vector<int>{4});
+    EXPECT_EQ(queue[0], uint8_t(BattlePhase::PhaseWrapUp));
+    EXPECT_EQ(GetBattleState().fadeLevel, level + 12);
+    Frames(1);  // back in the fade, from where it was
+    EXPECT_EQ(queue[0], uint8_t(BattlePhase::PhaseFade));
+    EXPECT_EQ(queue[1], uint8_t(BattlePhase::PhaseExit));
+    EXPECT_EQ(GetBattleState().fadeLevel, level + 12);
+    ASSERT_GT(FramesUntil([&] { return queue[0] == uint8_t(BattlePhase::PhaseExit); }, 100), 0);
+    ASSERT_GT(BattleImages.messageBase, 0);
+    MusicState.fadeLevel = 0.0f;  // the music has faded: this frame releases
+    cancelFrame();
+    EXPECT_EQ(Effects(), std::vector<int>{});
+    EXPECT_EQ(queue[0], uint8_t(BattlePhase::PhaseReturnScene));
+    EXPECT_EQ(BattleImages.messageBase, 0);
+    Frames(1);
+    EXPECT_EQ(CurrentScene, NetworkScene);
 }
 
 // A replay with whole party records ("Aki" against "Mira"), both sides as a
@@ -360,7 +399,7 @@ protected:
         std::strcpy(DollOperator.name, "Mira");
         std::strcpy(DollOperator.titleText, "Ranger");
         for (int i = 0; i < 6; ++i) DollOperator.puppets[i] = EmptyStoredPuppet();
-        PuppetRecord r;
+        PuppetRecord r{};
         MakePuppet(0, &r, 4, level);
         EncodePuppetRecord(&DollOperator.puppets[0], &r);
         StartBattle(FieldScene, BattleOperator, op, 77, 0);

@@ -93,23 +93,27 @@ TEST_F(CommandMenu, EveryArrowInTheGridSoundsEvenWhenTheCursorCannotMove) {
     }
 }
 
-// Every arrow of a frame moves the cursor from where the one before left it,
-// in the order right, left, up, down, each with its sound; a target without a
-// skill keeps it. Right and left together go across and back.
-TEST_F(CommandMenu, ArrowsPressedInOneFrameEachMoveTheCursorInTurn) {
+// A side arrow switches the column and up or down the row: each of the two
+// acts once in a frame, with one sound, however many of its keys are down
+// (right and left together switch once), a side arrow first; a target
+// without a skill keeps the cursor.
+TEST_F(CommandMenu, ColumnAndRowEachSwitchOnceAFrame) {
     struct Case {
         const char* what;
         std::vector<Button> keys;
         int32_t from, to;
         bool slot1Empty;
+        std::vector<int> sounds;
     };
     const Case cases[] = {
-        {"right and down from slot 0", {ButtonRight, ButtonDown}, 0, 3, false},
-        {"left and up from slot 3", {ButtonLeft, ButtonUp}, 3, 0, false},
-        {"right and down with slot 1 empty", {ButtonRight, ButtonDown}, 0, 2, true},
-        {"right and left from slot 0", {ButtonRight, ButtonLeft}, 0, 0, false},
-        {"up and down from slot 1", {ButtonUp, ButtonDown}, 1, 1, false},
-        {"right, left and down from slot 2", {ButtonRight, ButtonLeft, ButtonDown}, 2, 0, false},
+        {"right and down from slot 0", {ButtonRight, ButtonDown}, 0, 3, false, {2, 2}},
+        {"left and up from slot 3", {ButtonLeft, ButtonUp}, 3, 0, false, {2, 2}},
+        {"right and down with slot 1 empty", {ButtonRight, ButtonDown}, 0, 2, true, {2, 2}},
+        {"right and left from slot 0", {ButtonRight, ButtonLeft}, 0, 1, false, {2}},
+        {"up and down from slot 1", {ButtonUp, ButtonDown}, 1, 3, false, {2}},
+        {"right and left with slot 1 empty", {ButtonRight, ButtonLeft}, 0, 0, true, {2}},
+        {"right, left and down from slot 2", {ButtonRight, ButtonLeft, ButtonDown}, 2, 1, false, {2, 2}},
+        {"all four from slot 0", {ButtonRight, ButtonLeft, ButtonUp, ButtonDown}, 0, 3, false, {2, 2}},
     };
     const uint16_t skills[4] = {Own().skills[0], Own().skills[1], Own().skills[2], 1};
     Press(ButtonConfirm);
@@ -123,34 +127,48 @@ TEST_F(CommandMenu, ArrowsPressedInOneFrameEachMoveTheCursorInTurn) {
         Frames(1);
         for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
         EXPECT_EQ(GetCommandPacket(0).argument, c.to);
-        // At most two requests of one effect are taken in a frame.
-        EXPECT_EQ(Effects(), (std::vector<int>{2, 2}));
+        EXPECT_EQ(Effects(), c.sounds);
         Frames(1);
     }
 }
 
-// Cancel and confirm in one frame both apply, the confirm last: in the grid
-// the confirm decides, at the surrender question cursor 1 surrenders. A lapsed
-// network time follows whatever the input did, except that a skill confirmed
-// in that frame stays the choice.
-TEST_F(CommandMenu, CancelAndConfirmOrALapsedTimeInOneFrameAllApply) {
-    const int32_t kStep = CommandStepDecided;
+// Keys of one frame with a decision. In the grid cancel only closes it: a
+// confirm with it still takes the skill the arrows of the frame left the
+// cursor on. At the surrender question cancel is an answer, listed before
+// confirm: with both the battle goes on and the confirm does nothing. A
+// lapsed network time follows whatever the input did, except that a skill
+// confirmed in that frame stays the choice.
+TEST_F(CommandMenu, CancelConfirmArrowsAndALapsedTimeInOneFrame) {
+    const int32_t kDecided = CommandStepDecided, kTop = CommandStepTop;
     struct Case {
         const char* what;
         bool surrenderQuestion;  // else the skill grid, on slot 0
+        int32_t surrenderCursor;
         bool timeLapses;
         bool slot0WithoutSP;
         std::vector<Button> keys;
+        int32_t step;
         std::vector<int> sounds;
         uint8_t leave;
         int32_t argument;
     };
     const Case cases[] = {
-        {"grid: cancel and confirm", false, false, false, {ButtonCancel, ButtonConfirm}, {4, 3}, 0, 0},
-        {"question: cancel and confirm on surrender", true, false, false, {ButtonCancel, ButtonConfirm}, {4, 3}, 1, -1},
-        {"grid: cancel as the time lapses", false, true, false, {ButtonCancel}, {4, 3}, 0, 0},
-        {"grid: a refused confirm as the time lapses", false, true, true, {ButtonConfirm}, {3, 3}, 0, 1},
-        {"grid: a confirmed skill as the time lapses", false, true, false, {ButtonDown, ButtonConfirm}, {2, 3}, 0, 2},
+        {"grid: cancel and confirm", false, 0, false, false, {ButtonCancel, ButtonConfirm}, kDecided, {4, 3}, 0, 0},
+        {"grid: right, left and confirm", false, 0, false, false, {ButtonRight, ButtonLeft, ButtonConfirm}, kDecided,
+         {2, 3}, 0, 1},
+        {"question: cancel and confirm on surrender", true, 1, false, false, {ButtonCancel, ButtonConfirm}, kTop, {4},
+         0, -1},
+        {"question: cancel and confirm on surrender as the time lapses", true, 1, true, false,
+         {ButtonCancel, ButtonConfirm}, kTop, {4}, 0, -1},
+        {"question: right, left and confirm on stay", true, 0, false, false,
+         {ButtonRight, ButtonLeft, ButtonConfirm}, kDecided, {2, 3}, 1, -1},
+        {"question: right, left and confirm on surrender", true, 1, false, false,
+         {ButtonRight, ButtonLeft, ButtonConfirm}, kTop, {2, 4}, 0, -1},
+        {"question: surrender as the time lapses", true, 1, true, false, {ButtonConfirm}, kDecided, {3}, 1, -1},
+        {"grid: cancel as the time lapses", false, 0, true, false, {ButtonCancel}, kDecided, {4, 3}, 0, 0},
+        {"grid: a refused confirm as the time lapses", false, 0, true, true, {ButtonConfirm}, kDecided, {3, 3}, 0, 1},
+        {"grid: a confirmed skill as the time lapses", false, 0, true, false, {ButtonDown, ButtonConfirm}, kDecided,
+         {2, 3}, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,7 +177,7 @@ TEST_F(CommandMenu, CancelAndConfirmOrALapsedTimeInOneFrameAllApply) {
         if (c.slot0WithoutSP) Own().skillSP[0] = BattlerSlot(Own()).spLeft[0] = 0;
         if (c.surrenderQuestion) {
             CommandMenuState.step = CommandStepSurrenderQuestion;
-            CommandMenuState.surrenderCursor = 1;
+            CommandMenuState.surrenderCursor = c.surrenderCursor;
         } else {
             Press(ButtonConfirm);
             ASSERT_EQ(CommandMenuState.step, CommandStepSkillGrid);
@@ -169,7 +187,7 @@ TEST_F(CommandMenu, CancelAndConfirmOrALapsedTimeInOneFrameAllApply) {
         for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
         Frames(1);
         for (Button b : c.keys) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
-        EXPECT_EQ(CommandMenuState.step, kStep);
+        EXPECT_EQ(CommandMenuState.step, c.step);
         EXPECT_EQ(Effects(), c.sounds);
         EXPECT_EQ(GetCommandPacket(0).menuCommand, BattleCommandFight);
         EXPECT_EQ(GetCommandPacket(0).leaveFlag, c.leave);
@@ -334,16 +352,15 @@ TEST_F(CommandMenu, SurrenderingInANetworkBattleAsksFirst) {
     EXPECT_EQ(CommandMenuState.step, 1);
     Press(ButtonConfirm);
     FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 40);
-    // Right and left together flip the answer twice: still "no".
+    // Right and left together flip the answer once: "yes".
     SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], true);
     SetScriptedKey(LiveKeyConfig.keyCodes[ButtonLeft], true);
     Frames(1);
     SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], false);
     SetScriptedKey(LiveKeyConfig.keyCodes[ButtonLeft], false);
-    EXPECT_EQ(Effects(), (std::vector<int>{2, 2}));
-    EXPECT_EQ(CommandMenuState.surrenderCursor, 0);
+    EXPECT_EQ(Effects(), (std::vector<int>{2}));
+    EXPECT_EQ(CommandMenuState.surrenderCursor, 1);
     Frames(1);
-    Press(ButtonRight);
     Press(ButtonConfirm);
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 1);
     FinishDecision();
@@ -495,19 +512,19 @@ uint64_t Hash(const void* data, size_t size, uint64_t h = 1469598103934665603ull
 // both sides with their battlers, the battle state, the scene's record, the
 // phase queue, the message window, the scene and the frame's sounds.
 struct World {
-    CommandMenuStateRecord menu;
-    CommandPacket packets[2];
-    BattleSide sides[2];
-    BattleState state;
-    BattleSceneStateRecord scene;
-    uint8_t queue[17];
-    uint64_t window;
-    int currentScene;
+    CommandMenuStateRecord menu{};
+    CommandPacket packets[2]{};
+    BattleSide sides[2]{};
+    BattleState state{};
+    BattleSceneStateRecord scene{};
+    uint8_t queue[17]{};
+    uint64_t window = 0;
+    int currentScene = 0;
     std::vector<int> sounds;
 };
 
 World Take() {
-    World w;
+    World w{};
     std::memcpy(&w.menu, &CommandMenuState, sizeof w.menu);
     for (int s = 0; s < 2; ++s) {
         std::memcpy(&w.packets[s], &GetCommandPacket(s), sizeof(CommandPacket));
@@ -664,10 +681,9 @@ struct Model {
             if (b.skills[target] != 0) p.argument = target;
             PlaySoundEffect(2);
         };
-        if (Pressed(ButtonRight)) move(1);
-        if (Pressed(ButtonLeft)) move(1);
-        if (Pressed(ButtonUp)) move(2);
-        if (Pressed(ButtonDown)) move(2);
+        // "Right or left" is one rule, "up or down" another: each acts once.
+        if (Pressed(ButtonRight) || Pressed(ButtonLeft)) move(1);
+        if (Pressed(ButtonUp) || Pressed(ButtonDown)) move(2);
         if (Pressed(ButtonCancel)) {
             PlaySoundEffect(4);
             m.step = CommandStepTop;
@@ -703,11 +719,11 @@ struct Model {
             if (++m.messageFrames > 30) m.step = CommandStepSurrenderQuestion;
             return;
         }
-        if (Pressed(ButtonRight)) m.surrenderCursor ^= 1, PlaySoundEffect(2);
-        if (Pressed(ButtonLeft)) m.surrenderCursor ^= 1, PlaySoundEffect(2);
+        if (Pressed(ButtonRight) || Pressed(ButtonLeft)) m.surrenderCursor ^= 1, PlaySoundEffect(2);
         if (Pressed(ButtonCancel) || (Pressed(ButtonConfirm) && m.surrenderCursor == 0)) {
             PlaySoundEffect(4);
             m.step = CommandStepTop;
+            return;  // answered: the frame's input ends
         }
         if (Pressed(ButtonConfirm) && m.surrenderCursor == 1) {
             Packet().leaveFlag = 1;

@@ -6,6 +6,7 @@
 // row; the release then leaves every handle 0 and the fonts gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -132,7 +133,19 @@ struct ModelLoader {
         Image("mainGr\\netResultBack.png", &b.netResultBack);
         Divided("mainGr\\netResultWL.png", b.netResultWL, 3, 1, 3, 106, 36);
         Divided("mainGr\\escCommand.png", b.escCommand, 2, 1, 2, 91, 32);
+        // The skill animations' sheets, each picture once however many
+        // animations ask for it.
+        const std::vector<Request> before = TakeQueue();
         SkillAnimLink.LoadSkillAnimImages();
+        std::vector<Request> all = TakeQueue(), kept(all.begin(), all.begin() + long(before.size()));
+        for (size_t i = before.size(); i < all.size(); ++i)
+            if (std::none_of(kept.begin(), kept.end(), [&](const Request& r) { return r.target == all[i].target; }))
+                kept.push_back(all[i]);
+        ClearQueue();
+        for (const Request& r : kept)
+            r.kind == LoadKindDividedImage ? QueueDividedImageLoad(r.path.c_str(), const_cast<int*>(r.target), r.cells[0],
+                                                                   r.cells[1], r.cells[2], r.cells[3], r.cells[4])
+                                           : QueueImageLoad(r.path.c_str(), const_cast<int*>(r.target));
         const uint8_t type = GetBattleState().battleType;
         int stand = -1;
         if (type == BattleOperator) stand = DollOperator.standPicture;
@@ -148,17 +161,14 @@ struct ModelLoader {
 class ResourcesModel : public BattleSceneTest {
 protected:
     // The queue the loader leaves, from nothing loaded. Called a second time
-    // while everything is still waiting, it adds none of the battle's own
-    // pictures again (the skill animations' sheets are their registry's).
+    // while everything is still waiting, it adds nothing.
     static std::vector<Request> CodeQueue() {
         ReleaseBattleResources();
         ClearQueue();
         LoadBattleResources();
         const std::vector<Request> once = TakeQueue();
         LoadBattleResources();
-        const std::vector<Request> twice = TakeQueue();
-        for (size_t i = once.size(); i < twice.size(); ++i)
-            EXPECT_NE(twice[i].path.find("\\skillGrEffect\\"), std::string::npos) << twice[i].path;
+        EXPECT_EQ(FirstDifference(once, TakeQueue()), "") << "loaded twice";
         return once;
     }
     static std::vector<Request> ModelQueue(const ModelLoader& model = ModelLoader{}) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,12 @@ namespace {
 
 class BattleResources : public BattleSceneTest {
 protected:
-    // The battle's own pictures. The skill animations' images are queued again
-    // in every frame of the loading phase while they are missing (their tests
-    // are the skill animations').
-    static std::map<std::string, int> Queued() {
+    // The queued pictures: the battle's own, or the skill animations' sheets.
+    static std::map<std::string, int> Queued(bool skillAnims = false) {
         std::map<std::string, int> paths;
         for (int i = 0; i < ImageLoadQueue.count; ++i)
-            if (ImageLoadQueue.path[i].find("\\skillGrEffect\\") == std::string::npos) ++paths[ImageLoadQueue.path[i]];
+            if ((ImageLoadQueue.path[i].find("\\skillGrEffect\\") != std::string::npos) == skillAnims)
+                ++paths[ImageLoadQueue.path[i]];
         return paths;
     }
     static bool Has(const std::map<std::string, int>& paths, const std::string& file) {
@@ -51,9 +51,17 @@ protected:
 
 TEST_F(BattleResources, EveryPictureIsQueuedOnceAndLoads) {
     StartOperatorBattle();
+    const int32_t once = ImageLoadQueue.count;
     LoadBattleResources();  // again before the queue is worked: nothing twice
+    EXPECT_EQ(ImageLoadQueue.count, once);
     const std::map<std::string, int> paths = Queued();
     for (const auto& [path, count] : paths) EXPECT_EQ(count, 1) << path;
+    // The skill animations' sheets too, also one that two animations draw.
+    const std::map<std::string, int> sheets = Queued(true);
+    for (const auto& [path, count] : sheets) EXPECT_EQ(count, 1) << path;
+    EXPECT_EQ(sheets.count("dat\\rv_dat1\\battle\\skillGrEffect\\endan.png"), 1u);
+    std::set<const int32_t*> handles(ImageLoadQueue.target, ImageLoadQueue.target + ImageLoadQueue.count);
+    EXPECT_EQ(handles.size(), size_t(ImageLoadQueue.count));
     const size_t rows = BattleImageTable().size();
     // The table, location 0's four backgrounds, side 0's two doll sheets and the stand picture.
     EXPECT_EQ(paths.size(), rows + 4 + 2 + 1);

@@ -31,21 +31,21 @@ namespace {
 
 // Everything the routines may touch.
 struct World {
-    BattleSide sides[2];
-    BattleState state;
-    MessageWindowRecord window;
-    char text[160];
+    BattleSide sides[2]{};
+    BattleState state{};
+    MessageWindowRecord window{};
+    char text[160]{};
     std::vector<int> sounds;
     int answer = 0;
     // The routines' own counters: the swinging flags, the entry hold and
     // entry-effect counters, the withdraw and routine counters.
-    uint8_t swinging[2];
-    int32_t hold[2], entry[2], withdraw[2], routine[2];
+    uint8_t swinging[2]{};
+    int32_t hold[2]{}, entry[2]{}, withdraw[2]{}, routine[2]{};
 };
 
 World Capture(int answer, const uint8_t swinging[2], const int32_t hold[2], const int32_t entry[2],
               const int32_t withdraw[2], const int32_t routine[2]) {
-    World w;
+    World w{};
     std::memcpy(&w.sides[0], &GetBattleSide(0), sizeof(BattleSide));
     std::memcpy(&w.sides[1], &GetBattleSide(1), sizeof(BattleSide));
     std::memcpy(&w.state, &GetBattleState(), sizeof(BattleState));

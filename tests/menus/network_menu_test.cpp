@@ -1604,10 +1604,10 @@ void RunFrame(int32_t cancelCount) {
 }  // namespace replay_skip_model
 
 // In a replay, after the frame's phase, a press of cancel from the first turn
-// on requests the cancel sound and makes the leave the current phase; once
-// the leave has begun (its fade to black, the release, the return), nothing
-// of it is started over. The model: the same frame without the key, then the
-// rule. Two replays in a row.
+// on requests the cancel sound and makes the leave the current phase, also
+// during the leave's fade; only the frame whose release has just run (phase
+// 18 done) starts nothing over. The model: the same frame without the key,
+// then the rule. Two replays in a row.
 TEST_F(NetworkMenuTest, CancelEndsAReplayUntilItsLeaveHasBegun) {
     using namespace replay_skip_model;
     const uint8_t kWrap = uint8_t(BattlePhase::PhaseWrapUp), kExit = uint8_t(BattlePhase::PhaseExit),
@@ -1644,8 +1644,8 @@ TEST_F(NetworkMenuTest, CancelEndsAReplayUntilItsLeaveHasBegun) {
                     RunFrame(0);
                     BattleFrame model = Capture();
                     const uint8_t* q = model.queue.data();
-                    const bool leaving = (q[0] >= kWrap && q[0] <= kReturn) || (q[0] == kFade && q[1] == kExit);
-                    if (count == 1 && firstTurn && !leaving) {
+                    const bool released = p.queue[0] == kExit && q[0] == kReturn;
+                    if (count == 1 && firstTurn && !released) {
                         model.sounds.push_back(4);
                         model.queue[0] = kWrap;
                     }
