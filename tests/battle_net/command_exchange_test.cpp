@@ -598,7 +598,7 @@ TEST_F(NetworkBattle, TheRecordedSidesHoldResetBattlersNotTheLastBattlesOnes) {
     ASSERT_EQ(OpenReplayFile(name.c_str(), ReplayPlayback), 1);
     BattlePartyRecord own{}, other{};
     ASSERT_TRUE(ReadReplayRecords(own, other));
-    BattleSide recorded[2];
+    BattleSide recorded[2]{};
     ASSERT_TRUE(ReadReplaySides(recorded[0], recorded[1]));
     CloseReplayFile();
     std::remove(MapGamePath(std::string(kReplayFolder) + "\\" + name).c_str());
@@ -624,7 +624,7 @@ TEST_F(NetworkBattle, TheRecordedSidesAreTheSetUpsWithEachSlotsStartItemUsedItem
     // Both sides' first dolls hold `item`.
     const auto hold = [](uint16_t item) {
         for (BattlePartyRecord* r : {&BattlePartyRecords.ownPicked, &BattlePartyRecords.peerPicked}) {
-            PuppetRecord doll;
+            PuppetRecord doll{};
             DecodePuppetRecord(&r->puppets[0], &doll);
             doll.heldItem = item;
             EncodePuppetRecord(&r->puppets[0], &doll);

@@ -100,7 +100,7 @@ TEST_F(NetworkSessionTest, ADirectConnectionExchangesRecordsAndTakesTheHostsSeed
     EXPECT_EQ(Step(5), NetworkSucceeded);
     EXPECT_EQ(BattlePartyRecords.ownFull.sharedSeed, 4242u);
     EXPECT_EQ(NetworkSession.connectingSide, 1);
-    PuppetRecord first;
+    PuppetRecord first{};
     DecodePuppetRecord(&BattlePartyRecords.peerFull.puppets[0], &first);
     EXPECT_STRNE(first.nickname, "Secret");  // the peer does not share them
     EXPECT_EQ(Effects(), std::vector<int>{10});
@@ -116,7 +116,7 @@ TEST_F(NetworkSessionTest, TheOwnRecordTakesABoxRowWithItsEmptySlotsLast) {
     const int peer = DirectToStep1();
     const BattlePartyRecord own = Received(peer);
     for (int i = 0; i < 6; ++i) {
-        PuppetRecord r;
+        PuppetRecord r{};
         DecodePuppetRecord(&own.puppets[i], &r);
         EXPECT_EQ(r.species, i < 3 ? 2 * i + 2 : 0) << "slot " << i;
     }
@@ -317,7 +317,7 @@ TEST_F(NetworkSessionTest, TheMatchingServerGreetsPairsAndRelays) {
     EXPECT_EQ(Step(4), NetworkWaiting);
     const std::vector<uint8_t> bytes = FakeNetPeerTake(server);
     ASSERT_EQ(bytes.size(), sizeof(MatchRequest));
-    MatchRequest reply;
+    MatchRequest reply{};
     std::memcpy(&reply, bytes.data(), sizeof reply);
     EXPECT_EQ(reply.tag, kMatchRequestTag);
     EXPECT_EQ(reply.challenge, MatchChallengeAnswer(0xABCDEF01u, 77));
@@ -680,7 +680,7 @@ TEST_F(NetworkSessionTest, PickedPartiesAreExchangedAndCheckedAgainstTheShownPar
     EXPECT_EQ(ExchangePickedParty(), 1);
     AdvanceFakeNetwork();
     EXPECT_EQ(ExchangePickedParty(), 0);
-    PuppetRecord first;
+    PuppetRecord first{};
     DecodePuppetRecord(&BattlePartyRecords.peerPicked.puppets[0], &first);
     EXPECT_EQ(first.species, 1);
     EXPECT_STRNE(first.nickname, "Secret");

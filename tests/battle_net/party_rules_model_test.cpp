@@ -130,7 +130,7 @@ TEST_F(PartyRulesModel, EveryKindOfRulesAnswersTheModelsCode) {
     std::mt19937 random(20261216);
     int codes[8] = {};
     for (int n = 0; n < 4000; ++n) {
-        PuppetRecord party[6];
+        PuppetRecord party[6]{};
         Draw(random, party);
         StoredPuppet stored[6]{};
         for (int i = 0; i < 6; ++i) EncodePuppetRecord(&stored[i], &party[i]);
@@ -154,7 +154,7 @@ TEST_F(PartyRulesModel, APlantedMistakeInTheModelIsCaught) {
     std::mt19937 random(20261216);
     int differ = 0;
     for (int n = 0; n < 4000; ++n) {
-        PuppetRecord party[6];
+        PuppetRecord party[6]{};
         Draw(random, party);
         differ += CheckPuppetPartyRules(party, PartyRulesNetworkFull) != ModelRules(party, 1, true);
     }

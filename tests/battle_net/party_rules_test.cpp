@@ -71,12 +71,12 @@ TEST_F(RuleSpeciesTest, CodesFromATableOfParties) {
         {"two special skills", {{1, 1, 0, 0, 0, kSpecial1, kSpecial2}, {2}, {3}}, 7, 7, 7},
     };
     for (const Case& c : cases) {
-        PuppetRecord party[6];
+        PuppetRecord party[6]{};
         for (int i = 0; i < 6; ++i) party[i] = Make(i < int(c.party.size()) ? c.party[size_t(i)] : P{});
         EXPECT_EQ(CheckPuppetPartyRules(party, PartyRulesTournament), c.tournament) << c.what;
         EXPECT_EQ(CheckPuppetPartyRules(party, PartyRulesNetworkFull), c.full) << c.what;
         EXPECT_EQ(CheckPuppetPartyRules(party, PartyRulesNetworkFree), c.free) << c.what;
-        StoredPuppet stored[6];
+        StoredPuppet stored[6]{};
         for (int i = 0; i < 6; ++i) EncodePuppetRecord(&stored[i], &party[i]);
         EXPECT_EQ(CheckStoredPartyRules(stored, 0), c.full) << c.what;
         EXPECT_EQ(CheckStoredPartyRules(stored, 1), c.free) << c.what;

@@ -104,7 +104,7 @@ TEST(BattleRecords, APartyRecordKeepsEachFieldAtItsOffset) {
 class PartyRecords : public BattleSceneTest {};
 
 TEST_F(PartyRecords, ClearingKeepsTheSessionFieldsAndEmptiesTheParty) {
-    BattlePartyRecord r;
+    BattlePartyRecord r{};
     std::memset(&r, 0x77, sizeof r);
     ClearBattlePartyRecord(r);
     EXPECT_EQ(r.name[0], 0);
@@ -137,7 +137,7 @@ TEST_F(PartyRecords, TheTournamentRecordCapsLevelsAt50AndKeepsThePartyOrder) {
     EXPECT_EQ(r.dataVersion, 22103u);
     EXPECT_EQ(r.title, 4u);
     EXPECT_EQ(r.ruleSet, 0u);
-    PuppetRecord p;
+    PuppetRecord p{};
     DecodePuppetRecord(&r.puppets[0], &p);
     EXPECT_EQ(p.species, 3);
     EXPECT_EQ(p.exp, BuildExpTables().threshold[GetDollSpecies(3).growthCurve][50]);
@@ -169,7 +169,7 @@ TEST_F(PartyRecords, EveryEmptyPuppetIsTheClearedRecordWhateverTheStackHeld) {
         DirtyStack(pattern);
         EXPECT_TRUE(IsEmptyPuppet(&EmptyStoredPuppet()));
 
-        BattlePartyRecord r;
+        BattlePartyRecord r{};
         std::memset(&r, 0x77, sizeof r);
         DirtyStack(pattern);
         ClearBattlePartyRecord(r);
@@ -183,7 +183,7 @@ TEST_F(PartyRecords, EveryEmptyPuppetIsTheClearedRecordWhateverTheStackHeld) {
                                              &BattlePartyRecords.statisticsCopy, &BattlePartyRecords.tournament})
             for (const StoredPuppet& p : rec->puppets) EXPECT_TRUE(IsEmptyPuppet(&p));
 
-        StoredPuppet script[6];
+        StoredPuppet script[6]{};
         std::memset(script, 0x77, sizeof script);
         DirtyStack(pattern);
         FillEmptyPartyScript(script);

@@ -408,7 +408,7 @@ void SetButtons(Buttons b) {
 }
 
 struct Frame {
-    AftermathStateRecord record;
+    AftermathStateRecord record{};
     Outside outside;
 };
 
@@ -637,7 +637,7 @@ struct Saved {
     MessageWindowRecord window{};
     std::vector<char> text;
     SceneId scene;
-    MusicStateRecord music;
+    MusicStateRecord music{};
     std::vector<char> input;
 };
 

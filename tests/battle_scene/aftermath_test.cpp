@@ -41,7 +41,7 @@
 namespace {
 
 PuppetRecord Decode(const PuppetSlot& slot) {
-    PuppetRecord r;
+    PuppetRecord r{};
     DecodePuppetRecord(&slot.stored, &r);
     return r;
 }
@@ -54,7 +54,7 @@ protected:
         SetWildBattleParams(5, 0, 3);
         if (type == BattleOperator) {
             for (StoredPuppet& p : DollOperator.puppets) MakeEmptyPuppetSlot(p);
-            PuppetRecord r;
+            PuppetRecord r{};
             MakePuppet(0, &r, 3, 5);
             EncodePuppetRecord(&DollOperator.puppets[0], &r);
         }
@@ -213,7 +213,7 @@ TEST_F(AftermathTest, TheResultPanelShowsEachDollsGainsInItsCell) {
 // The reward shown is the battle's own: a battle without a drop after one
 // with a drop shows "None" and adds nothing.
 TEST_F(AftermathTest, TheResultPanelShowsOnlyThisBattlesReward) {
-    PuppetRecord r;
+    PuppetRecord r{};
     MakePuppet(0, &r, 3, 5);
     for (StoredPuppet& p : DollOperator.puppets) MakeEmptyPuppetSlot(p);
     EncodePuppetRecord(&DollOperator.puppets[0], &r);
@@ -343,7 +343,7 @@ TEST_F(AftermathTest, WithNoRoomAnywhereTheSealBreaks) {
     for (int i = 2; i < 6; ++i) GivePartyDoll(i, 1, 5);
     PuppetRecord filler;
     MakePuppet(0, &filler, 2, 5);
-    StoredPuppet stored;
+    StoredPuppet stored{};
     EncodePuppetRecord(&stored, &filler);
     for (uint32_t box = 0; GetBoxPuppet(box, 0); ++box)
         for (uint32_t slot = 0; GetBoxPuppet(box, slot); ++slot) *GetBoxPuppet(box, slot) = stored;
@@ -381,7 +381,7 @@ TEST_F(AftermathTest, WithAFullPartyTheSealedDollGoesToTheBox) {
     Press(ButtonCancel);
     ASSERT_GE(RunTo(24), 0);
     ASSERT_GE(RunTo(100), 0);
-    PuppetRecord boxed;
+    PuppetRecord boxed{};
     DecodePuppetRecord(GetBoxPuppet(Progress.currentBox, 0), &boxed);
     EXPECT_EQ(boxed.species, 3);
     EXPECT_EQ(CountPartyPuppets(), 6);

@@ -75,7 +75,7 @@ void ExpectRecordedSlotsAsSetUp(const std::string& replay) {
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE("side " + std::to_string(s) + " slot " + std::to_string(i));
             const BattleSlot& slot = side.slots[i];
-            PuppetRecord doll;
+            PuppetRecord doll{};
             DecodePuppetRecord(&slot.puppet.stored, &doll);
             EXPECT_EQ(slot.startItem, doll.heldItem);
             EXPECT_EQ(slot.consumedItem, 0);

@@ -121,7 +121,7 @@ TEST_F(BattleDraw, HpTrailsFollowDamageSlowlyAndHealingAtOnce) {
 }
 
 TEST_F(BattleDraw, TheExperienceBarIsThePartOfTheWayToTheNextLevel) {
-    PuppetRecord r;
+    PuppetRecord r{};
     InitPuppetRecord(r);
     r.species = 1;
     const uint8_t curve = GetDollSpecies(r.species).growthCurve;

@@ -38,7 +38,7 @@
 namespace {
 
 PuppetRecord Decode(const PuppetSlot& slot) {
-    PuppetRecord r;
+    PuppetRecord r{};
     DecodePuppetRecord(&slot.stored, &r);
     return r;
 }
@@ -360,7 +360,7 @@ protected:
         std::strcpy(DollOperator.name, "Mira");
         std::strcpy(DollOperator.titleText, "Ranger");
         for (int i = 0; i < 6; ++i) DollOperator.puppets[i] = EmptyStoredPuppet();
-        PuppetRecord r;
+        PuppetRecord r{};
         MakePuppet(0, &r, 4, level);
         EncodePuppetRecord(&DollOperator.puppets[0], &r);
         StartBattle(FieldScene, BattleOperator, op, 77, 0);

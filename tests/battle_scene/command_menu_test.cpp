@@ -495,11 +495,11 @@ uint64_t Hash(const void* data, size_t size, uint64_t h = 1469598103934665603ull
 // both sides with their battlers, the battle state, the scene's record, the
 // phase queue, the message window, the scene and the frame's sounds.
 struct World {
-    CommandMenuStateRecord menu;
-    CommandPacket packets[2];
-    BattleSide sides[2];
-    BattleState state;
-    BattleSceneStateRecord scene;
+    CommandMenuStateRecord menu{};
+    CommandPacket packets[2]{};
+    BattleSide sides[2]{};
+    BattleState state{};
+    BattleSceneStateRecord scene{};
     uint8_t queue[17];
     uint64_t window;
     int currentScene;

@@ -19,7 +19,7 @@
 namespace {
 
 struct Window {
-    MessageWindowRecord record;
+    MessageWindowRecord record{};
     std::vector<char> text;
     uint32_t colour;
 };

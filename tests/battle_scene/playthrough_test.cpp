@@ -51,7 +51,7 @@ protected:
         return true;
     }
     static PuppetRecord PartyDoll(int slot) {
-        PuppetRecord r;
+        PuppetRecord r{};
         DecodePuppetRecord(&GetPartySlot(uint32_t(slot))->stored, &r);
         return r;
     }

@@ -25,7 +25,7 @@ namespace {
 class PuppetHelpers : public BattleSceneTest {};
 
 TEST_F(PuppetHelpers, TheDefaultDollIsALevel5Species2WithFixedValues) {
-    PuppetRecord r;
+    PuppetRecord r{};
     MakeDefaultPuppet(r);
     EXPECT_EQ(r.species, 2);
     EXPECT_EQ(r.style, 0);
@@ -44,7 +44,7 @@ TEST_F(PuppetHelpers, TheGiftIsTheFavouritePartnerRebasedOrANewOne) {
     EXPECT_EQ(PartnerGiftRecord.species, 4);
     EXPECT_EQ(PartnerGiftRecord.potentials & 0xFFFFFF, 0xFFFFFFu);
     // A stored partner of the favourite species comes back at level 5.
-    PuppetRecord partner;
+    PuppetRecord partner{};
     MakePuppet(1, &partner, 4, 40);
     partner.ownerId = 4242;
     partner.pp = 300;
@@ -77,7 +77,7 @@ TEST_F(PuppetHelpers, RemovingAPartyDollClosesThePartyButNeverEmptiesIt) {
     EXPECT_EQ(RemovePartyPuppet(255), 0);
     EXPECT_EQ(RemovePartyPuppet(0), 1);
     EXPECT_EQ(CountPartyPuppets(), 2);
-    PuppetRecord record;
+    PuppetRecord record{};
     EXPECT_EQ(DecodePuppetRecord(&GetPartySlot(0)->stored, &record)->species, 2);
     EXPECT_EQ(DecodePuppetRecord(&GetPartySlot(1)->stored, &record)->species, 3);
     EXPECT_EQ(RemovePartyPuppet(1), 1);

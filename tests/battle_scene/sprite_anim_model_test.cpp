@@ -31,9 +31,9 @@ namespace {
 
 // Everything the routines may touch.
 struct World {
-    BattleSide sides[2];
-    BattleState state;
-    MessageWindowRecord window;
+    BattleSide sides[2]{};
+    BattleState state{};
+    MessageWindowRecord window{};
     char text[160];
     std::vector<int> sounds;
     int answer = 0;

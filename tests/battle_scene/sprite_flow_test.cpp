@@ -121,7 +121,7 @@ TEST_F(SpriteFlow, TheRulesWaitForTheSendOutWhichHandsThePoseToThePicture) {
 // A doll of a style other than 0 shows its element's entry effect for the
 // frames after its arrival, counted by the send-out itself.
 TEST_F(SpriteFlow, TheEntryEffectFollowsTheSendOutsOwnCount) {
-    PuppetRecord record;
+    PuppetRecord record{};
     MakePuppet(1, &record, 1, 10);
     StampPuppetOwner(1, &record, 1);
     SetPartyPuppet(0, &record);

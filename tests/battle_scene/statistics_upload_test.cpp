@@ -80,7 +80,7 @@ protected:
         InitBattlePartyRecord(r);
         // Four puppets: the last two slots stay empty.
         for (int i = 0; i < 4; ++i) {
-            PuppetRecord p;
+            PuppetRecord p{};
             InitPuppetRecord(p);
             p.species = uint16_t(i + 1);
             p.style = 1;

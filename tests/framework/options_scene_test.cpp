@@ -233,9 +233,9 @@ namespace options_model {
 // live key table, the close-the-menus request, the applied volumes, the
 // frame's sounds and its whole drawing.
 struct World {
-    OptionsStateRecord options;
-    SettingsRecord settings;
-    KeyConfig live;
+    OptionsStateRecord options{};
+    SettingsRecord settings{};
+    KeyConfig live{};
     uint8_t closeMenus;
     float bgmGain, seGain;
     std::vector<int> sounds;
