@@ -290,7 +290,9 @@ void OptionsKeyPageInput() {
         o.phase = OptionsMainPage;
         Settings.keys = LiveKeyConfig;
     }
-    if (InputState.textInputLock == 0 && GetKeyCount(KeyEscape) == 1) {
+    // Confirm took the page's assignments and left it: Escape in the same
+    // frame has nothing to undo, and no sound of its own.
+    if (o.phase == OptionsKeyPage && InputState.textInputLock == 0 && GetKeyCount(KeyEscape) == 1) {
         // Undo the page's assignments.
         PlaySoundEffect(SoundCancel);
         o.phase = OptionsMainPage;

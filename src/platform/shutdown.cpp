@@ -202,14 +202,22 @@ void OpenClosedStandardDescriptors() {
 //     writes it as standard error takes it. Every end that ends the program
 //     at once (ExitAtOnce: an end by force, a lost display's, one after a
 //     save abandoned) and StopShutdownWatch wait for the lines handed before,
-//     kHandedLinesWaitMs steps of 1 ms at most (a write that never returns
-//     holds the writer). A forked child has no writer: its lines are dropped.
+//     up to the lines' bound (a write that never returns holds the writer).
+//     A forked child has no writer: its lines are dropped.
 // Where none can be had, the lines are dropped: no line holds an end.
 enum class EndLineWay { None, Write, WriteNoWait, Send, Hand };
 std::atomic<int> gEndLineFd{-1};
 std::atomic<EndLineWay> gEndLineWay{EndLineWay::None};
 
-constexpr int kHandedLinesWaitMs = kWatchTickMs;
+// The lines' bound: the wait for the lines handed ends once it has lasted
+// kHandedLinesWaitMs by the clock and kHandedLinesWaitSteps steps of 1 ms of
+// its own. A writer that has its line in time on an idle machine may get no
+// time for a while on a busy one, however often the waiting thread runs (a
+// thread woken or started then waits behind every other runnable one): the
+// clock gives it a second. The steps give it time whenever the process itself
+// got none (stopped, or starved as a whole).
+constexpr int kHandedLinesWaitMs = 1000;
+constexpr int kHandedLinesWaitSteps = 100;
 int gHandOver[2] = {-1, -1};  // the line writer's pipe: [1] never waits, [0] the writer reads
 // Bytes are counted as handed before they go into the pipe (taken back when
 // the pipe refuses them), and as written once the writer's write returned or
@@ -317,13 +325,14 @@ void WriteWithoutWaiting(const char* text, size_t size) {
     errno = saved;
 }
 
-// Waits while `waiting()` holds, in steps of 1 ms, at most kHandedLinesWaitMs
-// of them. The steps are counted, not the clock: a machine too busy to run
-// the thread waited for a while runs this one no more. Async-signal-safe.
+// Waits while `waiting()` holds, in steps of 1 ms, up to the lines' bound.
+// Async-signal-safe.
 template <typename Waiting>
 void WaitAtMostTheLinesBound(Waiting waiting) {
     const timespec step{0, 1000 * 1000};
-    for (int steps = 0; waiting() && steps < kHandedLinesWaitMs; ++steps) ::nanosleep(&step, nullptr);
+    const int64_t until = MonotonicNs() + static_cast<int64_t>(kHandedLinesWaitMs) * 1000000;
+    for (int steps = 0; waiting() && (steps < kHandedLinesWaitSteps || MonotonicNs() < until); ++steps)
+        ::nanosleep(&step, nullptr);
 }
 
 // The lines handed to the line writer so far are written, or given up after

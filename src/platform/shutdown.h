@@ -98,10 +98,11 @@
 // or terminal when none of the above serves, or anything else, gets its lines
 // from the line writer: they are handed to it through a pipe that never
 // waits. Every line handed before the program ends is written first, or given
-// up after 100 waits of 1 ms for it (a busy machine's take longer, as it runs
-// the writer later): every end that ends the program at once (ExitAtOnce: an
-// end by force, a lost display's, one after a save abandoned) and
-// StopShutdownWatch wait for them. None goes through the log's lock.
+// up once the wait for it has lasted 1 s and 100 waits of 1 ms (a writer that
+// a busy machine runs late still gets its line out): every end that ends the
+// program at once (ExitAtOnce: an end by force, a lost display's, one after a
+// save abandoned) and StopShutdownWatch wait for them. None goes through the
+// log's lock.
 //
 // A signal asks the frame loop to end as a window close does (the running
 // save finishes, the settings are written, the window closes); the program
@@ -171,7 +172,7 @@ void StopShutdownWatch();
 
 // Ends the program at once with `exitCode`, without static destructors
 // (_exit), once the end's lines handed so far are written, or given up after
-// 100 waits of 1 ms for them. Any thread; async-signal-safe.
+// 1 s and 100 waits of 1 ms for them. Any thread; async-signal-safe.
 [[noreturn]] void ExitAtOnce(int exitCode);
 
 // True once a signal or the lost display asked the program to end.

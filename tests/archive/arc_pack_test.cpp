@@ -61,7 +61,7 @@ uint64_t GetLE(const Bytes& b, size_t at, int width) {
 // 1 a, 2 b. File entry `pointing` becomes a folder whose directory entry is
 // `toDirEntry`.
 Bytes NestedArchive(int pointing, uint64_t toDirEntry) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.openKey = true;
     Bytes plain = Pack({Member("a\\b\\f.txt", "deep"), Member("top.txt", "top")}, options);
     for (auto& x : plain) x ^= 0xFF;

@@ -16,7 +16,7 @@
 #include "support/temp_folder.h"
 
 inline ArchiveInput Member(std::string path, std::string text) {
-    ArchiveInput in;
+    ArchiveInput in{};
     in.path = std::move(path);
     in.data.assign(text.begin(), text.end());
     return in;

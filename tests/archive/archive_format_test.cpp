@@ -32,7 +32,7 @@ std::vector<ArchiveInput> SampleInputs() {
 // Opens an image with the key text, keeping the image alive.
 struct OpenImage {
     Bytes image;
-    Archive archive;
+    Archive archive{};
     bool ok;
     OpenImage(Bytes bytes, const char* keyText) : image(std::move(bytes)) {
         ok = OpenArchiveImage(image.data(), image.size(), keyText, archive);
@@ -40,7 +40,7 @@ struct OpenImage {
 };
 
 bool ReadMember(const Archive& a, const char* path, std::string& out) {
-    ArchiveFileEntry e;
+    ArchiveFileEntry e{};
     Bytes data;
     if (!FindArchiveMember(a, path, e) || !LoadArchiveMember(a, e, data)) return false;
     out.assign(data.begin(), data.end());
@@ -110,7 +110,7 @@ TEST(ArchiveNames, WildcardsMatchWholeNames) {
 TEST(ArchiveFormat, EveryVersionOpensAndReadsItsMembers) {
     for (int version = 0; version <= 6; ++version) {
         for (bool compress : {false, true}) {
-            ArchiveWriteOptions options;
+            ArchiveWriteOptions options{};
             options.version = version;
             options.compress = compress;
             options.keyText = "abc";
@@ -122,7 +122,7 @@ TEST(ArchiveFormat, EveryVersionOpensAndReadsItsMembers) {
                 ASSERT_TRUE(ReadMember(img.archive, in.path.c_str(), got)) << version << " " << in.path;
                 EXPECT_EQ(got, std::string(in.data.begin(), in.data.end()));
             }
-            ArchiveFileEntry e;
+            ArchiveFileEntry e{};
             ASSERT_TRUE(FindArchiveMember(img.archive, "SUB\\DEEP\\TABLE.CSV", e));
             EXPECT_EQ(ArchiveMemberIsCompressed(img.archive, e), compress && version >= 2) << version;
         }
@@ -132,7 +132,7 @@ TEST(ArchiveFormat, EveryVersionOpensAndReadsItsMembers) {
 TEST(ArchiveFormat, TableScramblePositionDependsOnTheVersion) {
     // Version 4 scrambles its table at its file offset, version 5 from position 0.
     for (int version : {4, 5}) {
-        ArchiveWriteOptions options;
+        ArchiveWriteOptions options{};
         options.version = version;
         options.keyText = "abc";
         Bytes image = Pack({Member("A", "x")}, options);
@@ -150,7 +150,7 @@ TEST(ArchiveFormat, TableScramblePositionDependsOnTheVersion) {
 }
 
 TEST(ArchiveFormat, KeysDecideWhoCanOpen) {
-    ArchiveWriteOptions keyed;
+    ArchiveWriteOptions keyed{};
     keyed.keyText = "abc";
     EXPECT_TRUE(OpenImage(Pack(SampleInputs(), keyed), "abc").ok);
     EXPECT_TRUE(OpenImage(Pack(SampleInputs(), keyed), "abcabcabcabcXYZ").ok);  // only 12 bytes count
@@ -161,12 +161,12 @@ TEST(ArchiveFormat, KeysDecideWhoCanOpen) {
     EXPECT_EQ(TakeLogLines().size(), 2u);
     SetLogEcho(true);
 
-    ArchiveWriteOptions none;
+    ArchiveWriteOptions none{};
     none.hasKeyText = false;
     EXPECT_TRUE(OpenImage(Pack(SampleInputs(), none), nullptr).ok);
     EXPECT_TRUE(OpenImage(Pack(SampleInputs(), none), "").ok);
 
-    ArchiveWriteOptions open;
+    ArchiveWriteOptions open{};
     open.openKey = true;
     for (const char* text : {"abc", "anything", static_cast<const char*>(nullptr)}) {
         OpenImage img(Pack(SampleInputs(), open), text);
@@ -178,10 +178,10 @@ TEST(ArchiveFormat, KeysDecideWhoCanOpen) {
 }
 
 TEST(ArchiveFormat, LookupIgnoresCaseAndNeedsWholeNames) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     OpenImage img(Pack(SampleInputs(), options), options.keyText.c_str());
     ASSERT_TRUE(img.ok);
-    ArchiveFileEntry e;
+    ArchiveFileEntry e{};
     for (const char* path : {"abc.txt", "ABC.TXT", "Abc.Txt", "sub\\deep\\TABLE.csv", "sub/Deep/table.csv",
                              "\\sub\\ABCDEFGH", "sub\\.\\abcdefgh", "sub\\deep\\..\\abcdefgh"})
         EXPECT_TRUE(FindArchiveMember(img.archive, path, e)) << path;
@@ -191,13 +191,13 @@ TEST(ArchiveFormat, LookupIgnoresCaseAndNeedsWholeNames) {
 }
 
 TEST(ArchiveFormat, EnumeratesADirectory) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     OpenImage img(Pack(SampleInputs(), options), options.keyText.c_str());
     ASSERT_TRUE(img.ok);
     auto list = [&](const char* pattern) {
         std::string names;
-        ArchiveSearch s;
-        ArchiveFoundEntry f;
+        ArchiveSearch s{};
+        ArchiveFoundEntry f{};
         for (bool ok = ArchiveFindFirst(img.archive, pattern, s, f); ok; ok = ArchiveFindNext(img.archive, s, f))
             names += f.name + (f.directory ? "/" : "") + ":" + std::to_string(f.size) + " ";
         return names;
@@ -217,7 +217,7 @@ struct Editable {
     Bytes plain;
     int version;
     explicit Editable(int v) : version(v) {
-        ArchiveWriteOptions options;
+        ArchiveWriteOptions options{};
         options.version = v;
         options.openKey = true;
         plain = Pack(SampleInputs(), options);
@@ -287,10 +287,10 @@ TEST(ArchiveFormat, DamagedArchivesFailCleanly) {
         PutLE(huge.plain, huge.DirTable() + 2 * w, 0x7FFFFFFF, w);
         OpenImage hugeImg(huge.Image(), nullptr);
         ASSERT_TRUE(hugeImg.ok);
-        ArchiveFileEntry found;
+        ArchiveFileEntry found{};
         EXPECT_FALSE(FindArchiveMember(hugeImg.archive, "missing", found));
-        ArchiveSearch search;
-        ArchiveFoundEntry entry;
+        ArchiveSearch search{};
+        ArchiveFoundEntry entry{};
         int listed = 0;
         for (bool ok = ArchiveFindFirst(hugeImg.archive, "*", search, entry); ok && listed < 100;
              ok = ArchiveFindNext(hugeImg.archive, search, entry))
@@ -301,7 +301,7 @@ TEST(ArchiveFormat, DamagedArchivesFailCleanly) {
         PutLE(loop.plain, loop.FileEntry(3) + base + 24, 0, w);  // "sub" -> the root
         OpenImage img(loop.Image(), nullptr);
         ASSERT_TRUE(img.ok);
-        ArchiveFileEntry e;
+        ArchiveFileEntry e{};
         EXPECT_TRUE(FindArchiveMember(img.archive, "sub\\sub\\sub\\abc.txt", e));
         EXPECT_FALSE(FindArchiveMember(img.archive, "sub\\sub\\table.csv", e));
     }
@@ -343,9 +343,9 @@ TEST(ArchiveFormat, NamesInOtherCodePagesAreConverted) {
         {1200, std::string("\x68\x88.\0t\0x\0t\0", 10)},
     };
     for (const Case& c : cases) {
-        ArchiveWriteOptions options;
+        ArchiveWriteOptions options{};
         options.codePage = c.codePage;
-        ArchiveInput in;
+        ArchiveInput in{};
         in.path = c.storedName;
         in.data = {'o', 'k'};
         OpenImage img(Pack({in}, options), options.keyText.c_str());
@@ -354,8 +354,8 @@ TEST(ArchiveFormat, NamesInOtherCodePagesAreConverted) {
         std::string got;
         EXPECT_TRUE(ReadMember(img.archive, "\x95\x5c.TXT", got)) << c.codePage;
         EXPECT_EQ(got, "ok");
-        ArchiveSearch s;
-        ArchiveFoundEntry f;
+        ArchiveSearch s{};
+        ArchiveFoundEntry f{};
         ASSERT_TRUE(ArchiveFindFirst(img.archive, "*.txt", s, f)) << c.codePage;
         EXPECT_EQ(f.name, "\x95\x5c.txt");
     }

@@ -62,7 +62,7 @@ TEST_F(DataFiles, PackedMembersReadBackByteForByte) {
         for (bool compress : {false, true}) {
             for (const KeyMode& key : keys) {
                 SCOPED_TRACE(std::to_string(version) + (compress ? " compressed " : " stored ") + key.name);
-                ArchiveWriteOptions options;
+                ArchiveWriteOptions options{};
                 options.version = version;
                 options.compress = compress;
                 options.keyText = "test key";
@@ -99,7 +99,7 @@ TEST_F(DataFiles, PlainFilesServeWhenNoArchiveClaimsThePath) {
 TEST_F(DataFiles, AnArchiveHasTheLastWordOverPlainFiles) {
     WriteHost("dat/rv_dat6/plain.txt", "plain");
     WriteHost("dat/rv_dat6/ABCD", "plain four");
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     WriteHost("dat/rv_dat6.arc", Pack(DataFolder(), options));
     EXPECT_EQ(ReadAll("dat\\rv_dat6\\ABCD"), "four");
@@ -116,7 +116,7 @@ TEST_F(DataFiles, AnArchiveHasTheLastWordOverPlainFiles) {
 }
 
 TEST_F(DataFiles, RoutingUsesCanonicalPaths) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     WriteHost("a.arc", Pack({Member("c.txt", "in a")}, options));
     int index = -1;
@@ -142,7 +142,7 @@ TEST_F(DataFiles, RoutingUsesCanonicalPaths) {
 // the top claims the path, an unreadable one counts as absent, and nothing is
 // found below a folder that is missing or is a file.
 TEST_F(DataFiles, ArchivesAreFoundDownFoldersOfAnySpelling) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     WriteHost("Top/Mid.arc", "not an archive");
     WriteHost("Top/Mid/Low.arc", Pack({Member("x.txt", "low")}, options));
@@ -161,7 +161,7 @@ TEST_F(DataFiles, ArchivesAreFoundDownFoldersOfAnySpelling) {
 }
 
 TEST_F(DataFiles, OnlyFoldersInsideTheGameFolderAreArchives) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     const Bytes archive = Pack({Member("x", "archived"), Member("tarn_ap.cnf", "archived")}, options);
     // A file x.arc next to a file x does not make x an archive.
@@ -180,7 +180,7 @@ TEST_F(DataFiles, OnlyFoldersInsideTheGameFolderAreArchives) {
 }
 
 TEST_F(DataFiles, ReadsSeeksAndEndFlags) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     std::string text(200, 'x');
     for (size_t i = 0; i < text.size(); ++i) text[i] = char('a' + i % 26);
@@ -246,7 +246,7 @@ TEST_F(DataFiles, ReadsLinesAndFields) {
         "2,Long name here,2500,x\n"
         "-3,,7,empty name\r\n";
     WriteHost("dat/rv_dat2/table.csv", table);
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     WriteHost("dat/rv_dat3.arc", Pack({Member("table.csv", table)}, options));
     for (const char* path : {"dat\\rv_dat2\\table.csv", "dat\\rv_dat3\\table.csv"}) {
@@ -284,7 +284,7 @@ TEST_F(DataFiles, ReadsLinesAndFields) {
 }
 
 TEST_F(DataFiles, ReusesOpenArchivesAndCountsUses) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     WriteHost("dat/rv_dat4.arc", Pack(DataFolder(), options));
     int index = -1;
@@ -310,7 +310,7 @@ TEST_F(DataFiles, ReusesOpenArchivesAndCountsUses) {
 }
 
 TEST_F(DataFiles, OpenFileTableHasAFixedLimit) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     WriteHost("dat/rv_dat1.arc", Pack({Member("a", "x")}, options));
     std::vector<int> handles;
@@ -331,7 +331,7 @@ TEST_F(DataFiles, OpenFileTableHasAFixedLimit) {
 TEST_F(DataFiles, AsynchronousOpensFinishBeforeUse) {
     std::string big;
     for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i) + "\n";
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     for (bool compress : {true, false}) {
         options.compress = compress;
@@ -351,7 +351,7 @@ TEST_F(DataFiles, AsynchronousOpensFinishBeforeUse) {
 // The kit's loader thread reads pictures through the layer while the main
 // thread's loaders set the archive settings before each of their reads.
 TEST_F(DataFiles, SettingsAreSetWhileAnotherThreadReads) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = GameArchiveKeyText();
     WriteHost("dat/rv_dat1.arc", Pack({Member("pic.png", "picture")}, options));
     WriteHost("p/plain.txt", "plain");
@@ -369,7 +369,7 @@ TEST_F(DataFiles, SettingsAreSetWhileAnotherThreadReads) {
 }
 
 TEST_F(DataFiles, DamagedMembersFailTheirOpenWithALogLine) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.openKey = true;  // every byte xor 0xFF: easy to damage on purpose
     std::string text;
     for (int i = 0; i < 100; ++i) text += "abcdefgh";
@@ -392,7 +392,7 @@ TEST_F(DataFiles, DamagedMembersFailTheirOpenWithALogLine) {
 }
 
 TEST_F(DataFiles, ADamagedArchiveIsReportedOnceUntilItChanges) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     const Bytes good = Pack({Member("t.txt", "text")}, options);
     WriteHost("dat/rv_dat3.arc", Bytes(good.size(), 0));  // zeroed
@@ -427,7 +427,7 @@ TEST_F(DataFiles, ADamagedArchiveIsReportedOnceUntilItChanges) {
 // archive file standing in for its folder that can't be read (even after it
 // failed once and is no longer tried), or the plain file.
 TEST_F(DataFiles, LocatesTheFileAReadComesFrom) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     const Bytes good = Pack({Member("t.txt", "text")}, options);
     const std::string host = folder.path + "/dat/rv_dat3.arc";
@@ -483,7 +483,7 @@ TEST_F(DataFiles, SettingsFollowTheirLimits) {
     SetArchiveExtension("");
     EXPECT_EQ(GetArchiveExtension(), "DXA");
     // Unset, archives are found under the default extension.
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
     SetArchiveKeyText("test key");
     WriteHost("dat/rv_dat1.DXA", Pack({Member("a", "dxa")}, options));
@@ -521,9 +521,9 @@ TEST_F(DataFiles, DemoDataIsServedFromArchives) {
 
 // Once installed, the kit's own picture loader finds pictures inside archives.
 TEST_F(DataFiles, KitLoadersReadThroughArchives) {
-    ArchiveWriteOptions options;
+    ArchiveWriteOptions options{};
     options.keyText = "test key";
-    ArchiveInput png;
+    ArchiveInput png{};
     png.path = "common\\pic.png";
     png.data = EncodePng(8, 4, std::vector<uint8_t>(8 * 4 * 4, 200));
     WriteHost("dat/rv_dat1.arc", Pack({png}, options));

@@ -22,7 +22,7 @@ void WriteFile(const std::filesystem::path& path, const void* data, size_t size)
 }
 
 DollStyle Style(uint8_t type1, uint8_t type2, std::initializer_list<int> base, uint16_t ability) {
-    DollStyle st;
+    DollStyle st{};
     std::memset(&st, 0, sizeof st);
     st.kind = 1;
     st.type1 = type1;
@@ -148,7 +148,7 @@ private:
 }  // namespace
 
 PuppetSlot MakePuppet(const PuppetSpec& spec) {
-    PuppetRecord record;
+    PuppetRecord record{};
     std::memset(&record, 0, sizeof record);
     InitPuppetRecord(record);
     record.species = spec.species;
@@ -157,7 +157,7 @@ PuppetSlot MakePuppet(const PuppetSpec& spec) {
     record.heldItem = spec.heldItem;
     record.skills[0] = 1;
     record.skills[1] = 2;
-    PuppetSlot slot;
+    PuppetSlot slot{};
     std::memset(&slot, 0, sizeof slot);
     CopyAndRefreshSlot(slot, &record, 1);
     if (spec.hp >= 0) slot.hp = int16_t(spec.hp);

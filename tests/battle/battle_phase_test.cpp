@@ -212,9 +212,9 @@ TEST(PhaseMachine, TheTurnStartWritesItsStepAndNothingElse) {
 
     BattleSide sides[2] = {GetBattleSide(0), GetBattleSide(1)};
     CommandPacket packets[2] = {GetCommandPacket(0), GetCommandPacket(1)};
-    FieldState field;
-    SkillSharedState shared;
-    BattleState working;
+    FieldState field{};
+    SkillSharedState shared{};
+    BattleState working{};
     uint8_t queue[kPhaseQueueSize];
     std::memcpy(&field, &GetFieldState(), sizeof field);
     std::memcpy(&shared, &GetSkillSharedState(), sizeof shared);

@@ -32,7 +32,7 @@ TEST(BattleSideBytes, ASideIsWrittenAndReadBackByteForByte) {
     EXPECT_EQ(int8_t(bytes[1028 + 5]), -3);          // the battler's Speed stage
     EXPECT_EQ(bytes[1028 + 395], 4);
 
-    BattleSide copy;
+    BattleSide copy{};
     std::memset(&copy, 0xAB, sizeof copy);
     ASSERT_TRUE(ReadBattleSide(bytes.data(), bytes.size(), copy));
     EXPECT_EQ(SideBytes(copy), bytes);
@@ -42,7 +42,7 @@ TEST(BattleSideBytes, ReadingDropsTheStoredReferences) {
     HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 1);
     battle.SendOutFirst();
     std::vector<uint8_t> bytes = SideBytes(GetBattleSide(1));
-    BattleSide copy;
+    BattleSide copy{};
     ASSERT_TRUE(ReadBattleSide(bytes.data(), bytes.size(), copy));
     EXPECT_EQ(copy.battler.activeSlot, 0u);
     EXPECT_EQ(copy.battler.consumedItemRef, 0u);
@@ -50,7 +50,7 @@ TEST(BattleSideBytes, ReadingDropsTheStoredReferences) {
 }
 
 TEST(BattleSideBytes, ARecordOfTheWrongSizeIsRefusedAndChangesNothing) {
-    BattleSide side;
+    BattleSide side{};
     std::memset(&side, 0x11, sizeof side);
     const std::vector<uint8_t> before = SideBytes(side);
     const std::vector<uint8_t> shortRecord(1442, 0), longRecord(1444, 0);
@@ -66,7 +66,7 @@ TEST(BattleSides, StartTheProgramWithSixLevelOneEmptyPuppets) {
     for (int s = 0; s < 2; ++s) {
         const BattleSide& side = GetBattleSide(s);
         for (const BattleSlot& slot : side.slots) {
-            PuppetRecord record;
+            PuppetRecord record{};
             DecodePuppetRecord(&slot.puppet.stored, &record);
             EXPECT_EQ(record.species, 0);
             EXPECT_EQ(record.levelUpCount, 1);

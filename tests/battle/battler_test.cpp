@@ -11,7 +11,7 @@ namespace {
 // Rewrites a field of the stored record of a slot.
 template <typename Edit>
 void EditRecord(PuppetSlot& slot, Edit edit) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&slot.stored, &record);
     edit(record);
     EncodePuppetRecord(&slot.stored, &record);
@@ -257,13 +257,13 @@ TEST_F(BattlerSetUp, ThePictureHelpersReadTheBattlersShownDollAndSprite) {
     Battler& b0 = GetBattler(0);
     Battler& b1 = GetBattler(1);
     b0.spriteX = b1.spriteX = 10.0f;
-    DollImagePoint p0, p1;
+    DollImagePoint p0{}, p1{};
     GetDollImageCentre(b0, &p0);
     GetDollImageCentre(b1, &p1);
     EXPECT_EQ(GetDollSizeClass(b0), 4.0f);
     EXPECT_EQ(p0.x, 180 - 24 + 10.0f);
     EXPECT_EQ(p1.x, 960 - (180 - 24) - 10.0f);
-    DollImagePoint unscaled, halved;
+    DollImagePoint unscaled{}, halved{};
     b0.spriteScaleY = 1.0f;
     GetDollImageCentre(b0, &p0);
     b0.spriteScaleY = 0.5f;

@@ -56,7 +56,7 @@ protected:
     }
 
     std::unique_ptr<HeadlessBattle> battle;
-    SkillRecord saved_;
+    SkillRecord saved_{};
 };
 
 TEST_F(DamageTest, WithEveryModifierAtOneTheBaseFormulaGives24) {

@@ -34,7 +34,7 @@ public:
 
 private:
     uint16_t id_;
-    SkillRecord saved_;
+    SkillRecord saved_{};
 };
 
 // A battle of one plain puppet a side (side 0 holding `item0`, side 1

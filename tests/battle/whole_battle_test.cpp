@@ -30,7 +30,7 @@ protected:
     }
 
     struct Outcome {
-        BattleRunResult run;
+        BattleRunResult run{};
         uint64_t hash;
         std::vector<std::string> messages;
     };

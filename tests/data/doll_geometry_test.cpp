@@ -20,7 +20,7 @@ TEST(DollGeometry, SizeClassOneStandsAt180And780) {
     DollRecord& species = EditSpecies(kSmallSpecies);
     InitDollRecord(species);
     species.styles[0].sizeClass = 1;
-    DollImagePoint p;
+    DollImagePoint p{};
     GetDollImageCentre(Pose(kSmallSpecies, 0), &p);
     EXPECT_EQ(p.x, 180.0f);
     // Rows 0 and 128 (no row in the file): 490 - 129 - (125 - 128).
@@ -34,7 +34,7 @@ TEST(DollGeometry, DefaultRowsWithSizeClass4) {
     // Species 0 of the demo data has the default rows 72 and 127 (mid 99) and
     // size class 4.
     ASSERT_EQ(GetDollHeightTable().rows[0][0].midpoint, 99);
-    DollImagePoint p;
+    DollImagePoint p{};
     GetDollImageCentre(Pose(0, 0), &p);
     EXPECT_EQ(p.x, 156.0f);  // 180 - 3 * 8
     EXPECT_EQ(p.y, 382.0f);  // 490 - 29 * 4 + 2 * 4
@@ -49,7 +49,7 @@ TEST(DollGeometry, OffsetsMoveAndTheVerticalScaleStretchesTheCentre) {
     pose.offsetX = 10.0f;
     pose.offsetY = -6.0f;
     pose.scaleY = 2.0f;
-    DollImagePoint scaled, unscaled;
+    DollImagePoint scaled{}, unscaled{};
     GetDollImageCentre(pose, &scaled);
     GetDollImageCentreUnscaled(pose, &unscaled);
     EXPECT_EQ(scaled.x, 794.0f);  // mirrored: the offset moves left
@@ -63,7 +63,7 @@ TEST(DollGeometry, StyleOutOfRangeReadsStyle0) {
     pose.style = 9;
     pose.costume = 200;
     TakeLogLines();
-    DollImagePoint p;
+    DollImagePoint p{};
     GetDollImageCentre(pose, &p);
     EXPECT_EQ(p.y, 382.0f);
     EXPECT_EQ(TakeLogLines().size(), 1u);

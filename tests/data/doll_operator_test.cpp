@@ -32,7 +32,7 @@ protected:
     }
 
     static void GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem = 0) {
-        PuppetRecord record;
+        PuppetRecord record{};
         MakePuppet(0, &record, species, level);
         StampPuppetOwner(1, &record, 1);
         record.heldItem = heldItem;
@@ -41,7 +41,7 @@ protected:
 };
 
 PuppetRecord OperatorDoll(int index) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&DollOperator.puppets[index], &record);
     return record;
 }

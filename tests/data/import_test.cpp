@@ -56,7 +56,7 @@ protected:
             .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     }
     void SetParty(int slot, const PuppetRecord& record) {
-        PuppetSlot ps;
+        PuppetSlot ps{};
         CopyAndRefreshSlot(ps, &record, 1);
         std::memcpy(Record() + kEarlierPartyOffset + slot * sizeof ps, &ps, sizeof ps);
     }

@@ -46,19 +46,19 @@ inline PuppetRecord TestPuppet(uint16_t species, uint8_t level, uint8_t style = 
 }
 
 inline PuppetRecord Decoded(const StoredPuppet& stored) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&stored, &record);
     return record;
 }
 
 inline StoredPuppet Encoded(const PuppetRecord& record) {
-    StoredPuppet stored;
+    StoredPuppet stored{};
     EncodePuppetRecord(&stored, &record);
     return stored;
 }
 
 inline StoredPuppet ClearedStored() {
-    StoredPuppet stored;
+    StoredPuppet stored{};
     ClearPuppetSlot(stored);
     return stored;
 }

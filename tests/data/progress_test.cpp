@@ -91,7 +91,7 @@ TEST_F(ProgressAccessors, PartySlotsCompactSwapAndDecode) {
     EXPECT_EQ(GetPartySlot(4)->level, 20);
     EXPECT_EQ(CountPartyPuppets(), 2);
     CompactParty();
-    PuppetRecord out;
+    PuppetRecord out{};
     EXPECT_EQ(DecodePartyPuppet(0, &out)->species, 1);
     EXPECT_EQ(DecodePartyPuppet(1, &out)->species, 2);
     EXPECT_EQ(DecodePartyPuppet(2, &out)->species, 0);

@@ -38,7 +38,7 @@ PuppetSlot MakeSlot(const PuppetRecord& record) {
 }
 
 PuppetRecord DecodeSlot(const PuppetSlot& slot) {
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&slot.stored, &record);
     return record;
 }
@@ -187,7 +187,7 @@ TEST(PuppetRecordRanges, StyleAndAbilitySlotPastTheArraysReadSlot0WithALogLine) 
 }
 
 TEST(PuppetRecord, InitialiserKeepsTheUnusedPotentialBits) {
-    PuppetRecord record;
+    PuppetRecord record{};
     std::memset(&record, 0xA5, sizeof record);
     InitPuppetRecord(record);
     EXPECT_EQ(record.potentials, 0xA5000000u);
@@ -195,7 +195,7 @@ TEST(PuppetRecord, InitialiserKeepsTheUnusedPotentialBits) {
     EXPECT_EQ(record.species, 0);
     EXPECT_EQ(record.reserved[30], 0);
 
-    StoredPuppet stored;
+    StoredPuppet stored{};
     std::memset(&stored, 0xFF, sizeof stored);
     ClearPuppetSlot(stored);
     PuppetRecord empty = DecodeSlot(PuppetSlot{stored, 0, 0, {}, 0, 0, 0});
@@ -204,7 +204,7 @@ TEST(PuppetRecord, InitialiserKeepsTheUnusedPotentialBits) {
 }
 
 TEST(PuppetSlot, Level1PuppetHasFullHp) {
-    PuppetSlot slot;
+    PuppetSlot slot{};
     std::memset(&slot, 0x77, sizeof slot);
     EXPECT_EQ(MakeLevel1Puppet(slot), 11);
     EXPECT_EQ(slot.level, 1);
@@ -248,7 +248,7 @@ TEST(PuppetSlot, CopySlotRecordSetsTheLevelFromExp) {
     TestSpecies();
     PuppetRecord record = MakeRecord();
     record.exp = Threshold(2, 42);
-    StoredPuppet stored;
+    StoredPuppet stored{};
     EncodePuppetRecord(&stored, &record);
     PuppetSlot slot{};
     CopySlotRecord(&stored, slot, 1);

@@ -21,7 +21,7 @@ std::vector<uint8_t> RandomBytes(RandomState& random, size_t size) {
 }
 
 PuppetRecord RecordWithCountingBytes() {
-    PuppetRecord record;
+    PuppetRecord record{};
     uint8_t* bytes = reinterpret_cast<uint8_t*>(&record);
     for (size_t i = 0; i < sizeof record; ++i) bytes[i] = uint8_t(i * 7 + 1);
     return record;
@@ -41,7 +41,7 @@ TEST(ScrambleTable, IsFrozen) {
 
 TEST(RecordScrambler, EncodedFormIsFrozen) {
     const PuppetRecord record = RecordWithCountingBytes();
-    StoredPuppet stored;
+    StoredPuppet stored{};
     ASSERT_EQ(EncodePuppetRecord(&stored, &record), 0);
     EXPECT_EQ(stored.sum, 6072u);
     EXPECT_EQ(Fnv1a(&stored, sizeof stored), 1228874167u);
@@ -55,7 +55,7 @@ TEST(RecordScrambler, EncodedFormIsFrozen) {
 TEST(RecordScrambler, ScramblesOnlyEveryThirdByteAndSumsThePlainOnes) {
     const PuppetRecord record = RecordWithCountingBytes();
     const uint8_t* plain = reinterpret_cast<const uint8_t*>(&record);
-    StoredPuppet stored;
+    StoredPuppet stored{};
     EncodePuppetRecord(&stored, &record);
     uint32_t sum = 0;
     int changed = 0;
@@ -72,9 +72,9 @@ TEST(RecordScrambler, ScramblesOnlyEveryThirdByteAndSumsThePlainOnes) {
 }
 
 TEST(RecordScrambler, AllZeroRecordKeepsItsPlainBytesZeroAndSumsToZero) {
-    PuppetRecord zero;
+    PuppetRecord zero{};
     std::memset(&zero, 0, sizeof zero);
-    StoredPuppet stored;
+    StoredPuppet stored{};
     EncodePuppetRecord(&stored, &zero);
     for (int i = 0; i < 145; ++i) {
         if (i % 3 != 0 || i > 141) {
@@ -82,7 +82,7 @@ TEST(RecordScrambler, AllZeroRecordKeepsItsPlainBytesZeroAndSumsToZero) {
         }
     }
     EXPECT_EQ(stored.sum, 0u);
-    PuppetRecord back;
+    PuppetRecord back{};
     DecodePuppetRecord(&stored, &back);
     EXPECT_EQ(std::memcmp(&back, &zero, sizeof zero), 0);
 }
@@ -92,11 +92,11 @@ TEST(RecordScrambler, RoundTripsAnyRecordAlsoInPlace) {
     SeedRandom(random, 20240601);
     for (int n = 0; n < 500; ++n) {
         const std::vector<uint8_t> bytes = RandomBytes(random, sizeof(PuppetRecord));
-        PuppetRecord record;
+        PuppetRecord record{};
         std::memcpy(&record, bytes.data(), sizeof record);
-        StoredPuppet stored;
+        StoredPuppet stored{};
         ASSERT_EQ(EncodePuppetRecord(&stored, &record), 0);
-        PuppetRecord back;
+        PuppetRecord back{};
         DecodePuppetRecord(&stored, &back);
         ASSERT_EQ(std::memcmp(&back, bytes.data(), sizeof back), 0) << n;
         // The decoder may write over its own input.
@@ -106,7 +106,7 @@ TEST(RecordScrambler, RoundTripsAnyRecordAlsoInPlace) {
 }
 
 TEST(RecordScrambler, NoRecordLeavesTheOutputUntouched) {
-    StoredPuppet stored;
+    StoredPuppet stored{};
     std::memset(&stored, 0x5A, sizeof stored);
     EXPECT_EQ(EncodePuppetRecord(&stored, nullptr), -1);
     for (size_t i = 0; i < sizeof stored; ++i) ASSERT_EQ(reinterpret_cast<uint8_t*>(&stored)[i], 0x5A);

@@ -28,7 +28,7 @@ bool Logged(const std::vector<std::string>& lines, const std::string& text) {
 ItemTable ItemsFrom(const std::string& csv) {
     DemoGameCopy folder(DemoLayout::PlainFolders);
     folder.Write(kItems, csv);
-    ItemTable items;
+    ItemTable items{};
     LoadItemTable(items);
     return items;
 }
@@ -128,28 +128,28 @@ TEST(MissingTables, KeepTheirDefaults) {
     DemoGameCopy folder(DemoLayout::PlainFolders);
     std::filesystem::remove_all(folder.folder.path + "/dat");
     TakeLogLines();
-    ItemTable items;
+    ItemTable items{};
     LoadItemTable(items);
     EXPECT_STREQ(TableStringAt(items.names, 3), "");
     EXPECT_EQ(items.pocket[3], 0);
-    SkillNameTable skillNames;
+    SkillNameTable skillNames{};
     LoadSkillNameTable(skillNames);
     EXPECT_STREQ(TableStringAt(skillNames.names, 3), "Skill003");
-    DollNameTable dollNames;
+    DollNameTable dollNames{};
     LoadDollNameTables(dollNames);
     EXPECT_STREQ(TableStringAt(dollNames.names, 511), "Doll511");
-    AbilityTable abilities;
+    AbilityTable abilities{};
     LoadAbilityTable(abilities);
     EXPECT_STREQ(TableStringAt(abilities.descriptions, 0), "Ability000");
-    TypeChart chart;
+    TypeChart chart{};
     LoadTypeChart(chart);
     EXPECT_EQ(chart.chart[2][4], 1.0);
-    MapNameTable maps;
+    MapNameTable maps{};
     LoadMapNameTables(maps);
     EXPECT_STREQ(TableStringAt(maps.names, 12), "MAP012");
     EXPECT_STREQ(TableStringAt(maps.locationColumn1, 60), "location060");
     EXPECT_STREQ(TableStringAt(maps.locationColumn1, 61), "");
-    DollHeightTable heights;
+    DollHeightTable heights{};
     LoadDollHeightTable(heights);
     EXPECT_EQ(heights.rows[0][0].bottom, 0);
     // The text tables are silent.
@@ -207,7 +207,7 @@ TEST(BinaryTables, NamesLongerThanTheFieldAreCut) {
 
 TEST(TypeChartFile, CellsAndShortFiles) {
     DemoGameCopy folder(DemoLayout::PlainFolders);
-    TypeChart chart;
+    TypeChart chart{};
     folder.Write(kCompatibility, "header only\r\n");
     LoadTypeChart(chart);
     for (auto& row : chart.chart)
@@ -227,7 +227,7 @@ TEST(TypeChartFile, CellsAndShortFiles) {
 TEST(HeightFile, ZeroPairsGetTheDefaultRows) {
     DemoGameCopy folder(DemoLayout::PlainFolders);
     folder.Write(kHeights, "header\r\n0,a,0,0,10,90,0,0,0,0\r\n1,b,20,100\r\n2,c,none\r\n");
-    DollHeightTable heights;
+    DollHeightTable heights{};
     LoadDollHeightTable(heights);
     const DollHeight& v0 = heights.rows[0][0];
     const DollHeight& v1 = heights.rows[0][1];
@@ -274,7 +274,7 @@ TEST(TextFiles, LongFieldsAreCutAndTheNextRowStillReads) {
     const std::string longName(5000, 'x');
     folder.Write("dat\\rv_dat6\\doll\\AbilityData.csv",
                  "0,Zero,none\r\n1," + longName + ",cut\r\n2,Two," + longName + "\r\n3,Three,third\r\n");
-    AbilityTable abilities;
+    AbilityTable abilities{};
     LoadAbilityTable(abilities);
     EXPECT_EQ(std::string(TableStringAt(abilities.names, 1)), std::string(1023, 'x'));
     EXPECT_STREQ(TableStringAt(abilities.descriptions, 1), "Ability001");
@@ -283,7 +283,7 @@ TEST(TextFiles, LongFieldsAreCutAndTheNextRowStillReads) {
     EXPECT_STREQ(TableStringAt(abilities.descriptions, 3), "third");
 
     folder.Write("dat\\rv_dat5\\name\\MapName.csv", "A\r\n" + longName + "\r\nC\r\n\r\nE\r\n");
-    MapNameTable maps;
+    MapNameTable maps{};
     LoadMapNameTables(maps);
     EXPECT_EQ(std::string(TableStringAt(maps.names, 1)).size(), 255u);
     EXPECT_STREQ(TableStringAt(maps.names, 2), "C");
@@ -302,7 +302,7 @@ TEST(TextFiles, AShortRowNeverReadsIntoTheNextAndBlankLinesAreNoRows) {
 TEST(TextFiles, EmptySecondNameListGivesTheVeskPattern) {
     DemoGameCopy folder(DemoLayout::PlainFolders);
     folder.Write("dat\\rv_dat5\\name\\DollNameO.csv", "");
-    DollNameTable names;
+    DollNameTable names{};
     LoadDollNameTables(names);
     for (uint16_t i : {0, 7, 511}) {
         char expected[16];
@@ -318,7 +318,7 @@ TEST(TextFiles, ReparsingRestoresDefaultsAndStopsAtTheTableCount) {
     auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
     std::string many;
     for (int i = 0; i <= kSkillCount; ++i) many += std::to_string(i) + ",Name" + std::to_string(i) + ",0,Text\r\n";
-    SkillNameTable skills;
+    SkillNameTable skills{};
     ParseSkillNameTable(bytes(many), skills);
     ASSERT_EQ(skills.names.entries.size(), size_t(kSkillCount));
     EXPECT_STREQ(TableStringAt(skills.names, kSkillCount - 1), "Name1023");
@@ -327,7 +327,7 @@ TEST(TextFiles, ReparsingRestoresDefaultsAndStopsAtTheTableCount) {
     EXPECT_STREQ(TableStringAt(skills.names, 1), "Skill001");
     EXPECT_STREQ(TableStringAt(skills.descriptions, kSkillCount - 1), "Skill1023");
 
-    DollHeightTable heights;
+    DollHeightTable heights{};
     ParseDollHeightTable(bytes("h\r\nx,y,10,20\r\n"), heights);
     EXPECT_EQ(heights.rows[0][0].midpoint, 15);
     ParseDollHeightTable(bytes("h\r\n"), heights);
@@ -351,11 +351,11 @@ TEST(DemoArchives, TablesReadThroughTheDataArchives) {
     TakeLogLines();
     static DollRecord dollTable[kSpeciesCount];
     LoadDollTable(dollTable);
-    ItemTable items;
+    ItemTable items{};
     LoadItemTable(items);
-    TypeChart chart;
+    TypeChart chart{};
     LoadTypeChart(chart);
-    DollHeightTable heights;
+    DollHeightTable heights{};
     LoadDollHeightTable(heights);
     LoadLocationBGFlags();
     SetGameFolder(DemoGameFolder(DemoLayout::PlainFolders));

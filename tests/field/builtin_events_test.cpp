@@ -97,7 +97,7 @@ TEST_F(BuiltinTest, TheFollowerReactsByTheLeadDollsLevelsGained) {
         uint8_t emote;
     } cases[] = {{51, 0, 7}, {51, 3, 14}, {50, 1, 3}, {31, 3, 17}, {30, 2, 15}, {16, 0, 1}, {15, 2, 18}, {0, 0, 10}};
     for (const auto& c : cases) EXPECT_EQ(FollowerReaction(c.value, c.draw), c.emote) << c.value << "/" << c.draw;
-    PuppetRecord lead;
+    PuppetRecord lead{};
     InitPuppetRecord(lead);
     lead.species = 3;
     lead.levelUpCount = 40;
@@ -125,10 +125,10 @@ TEST_F(BuiltinTest, CountersClampWithoutWrapping) {
 }
 
 TEST_F(BuiltinTest, APartyScriptReplacesTheParty) {
-    StoredPuppet records[6];
+    StoredPuppet records[6]{};
     FillEmptyPartyScript(records);
     for (int s = 3; s < 6; ++s) {
-        PuppetRecord r;
+        PuppetRecord r{};
         InitPuppetRecord(r);
         r.species = uint16_t(10 + s);
         EncodePuppetRecord(&records[s], &r);
@@ -145,7 +145,7 @@ TEST_F(BuiltinTest, APartyScriptReplacesTheParty) {
     Run();
     ASSERT_EQ(CountPartyPuppets(), 3);
     for (int s = 0; s < 3; ++s) {
-        PuppetRecord r;
+        PuppetRecord r{};
         DecodePartyPuppet(uint32_t(s), &r);
         EXPECT_EQ(r.species, 13 + s) << "compacted into slot " << s;
         EXPECT_GE(GetPartySlot(uint32_t(s))->level, 1);
@@ -194,7 +194,7 @@ TEST_F(BuiltinTest, TheDemoVillagersGiftOnceAndLendAParty) {
     LoadEventFile(3, nullptr, 18);
     RunWithConfirm(600);
     EXPECT_EQ(CountPartyPuppets(), 3);
-    PuppetRecord r;
+    PuppetRecord r{};
     DecodePartyPuppet(1, &r);
     EXPECT_EQ(r.species, 2);
     EXPECT_TRUE(TakeLogLines().empty());

@@ -105,7 +105,7 @@ TEST_F(ControlModelTest, OneControlFrameChoosesTheNextActionAsItsStepsSay) {
                 UpdateInputCounters();
             }
             if (c.held.empty()) UpdateInputCounters();
-            PlayerMoveStateRecord want;
+            PlayerMoveStateRecord want{};
             std::memcpy(&want, &p, sizeof want);
             // The model.
             auto count = [](Button b) { return GetButtonCount(b); };
@@ -328,7 +328,7 @@ uint8_t ModelControl() {
         if (obj == 892) {
             StartFollowerReactionProgram(), QueueObjectAction(892, 21, 0, 0);
         } else if (obj >= 1 && obj <= 255) {
-            EventCommand first;
+            EventCommand first{};
             LoadEventFile(obj, &first, payload);
             if (first.opcode != 2) QueueObjectAction(obj, 21, 0, 0);
         } else if (obj >= 256 && obj <= 511) {
@@ -400,12 +400,12 @@ struct ControlStart {
 
 // Everything a control frame may change.
 struct Globals {
-    PlayerMoveStateRecord player;
-    FieldObjectStateRecord ahead, follower;
-    EventProgramRecord program;
-    EventRunStateRecord run;
+    PlayerMoveStateRecord player{};
+    FieldObjectStateRecord ahead{}, follower{};
+    EventProgramRecord program{};
+    EventRunStateRecord run{};
     uint8_t lock;
-    PauseMenuRecord pause;
+    PauseMenuRecord pause{};
     char parameter[sizeof TalkTextParameter];
     std::remove_reference_t<decltype(Progress.itemCounts)> items;
     uint8_t closeAll;

@@ -175,9 +175,9 @@ TEST(DemoTexts, EveryItemAPlayerCanReceiveHasANameAndADescription) {
         } else if (path.find("\\party\\") != std::string::npos) {
             ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
             for (size_t at = 0; at + sizeof(StoredPuppet) <= bytes.size(); at += sizeof(StoredPuppet)) {
-                StoredPuppet stored;
+                StoredPuppet stored{};
                 std::memcpy(&stored, bytes.data() + at, sizeof stored);
-                PuppetRecord record;
+                PuppetRecord record{};
                 DecodePuppetRecord(&stored, &record);
                 const uint16_t held = record.heldItem;
                 if (record.species != 0 && held != 0) received.emplace_back(held, path);

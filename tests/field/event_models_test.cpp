@@ -83,7 +83,7 @@ TEST_F(EventModelTest, EveryBuiltInProgramWritesItsWholePageAndStartsIt) {
         for (uint8_t before : {0, 1}) {
             // A page of other bytes, also in the reserved ones; a run state
             // part way through something else.
-            EventProgramRecord page;
+            EventProgramRecord page{};
             std::memset(&page, 0xAB, sizeof page);
             EventProgram = page;
             EventRun.running = 0, EventRun.index = 17, EventRun.framesInCommand = 9, EventRun.eventObject = 77;
@@ -110,7 +110,7 @@ TEST_F(EventModelTest, TheFollowersReactionComesFromItsTableByLevelsGained) {
     const Case cases[] = {{1, 0}, {15, 0}, {16, 0}, {30, 0}, {31, 0}, {50, 0}, {51, 0}, {200, 0}, {0, 1}, {11, 1}, {31, 1}, {65535, 0}};
     for (const Case& c : cases)
         for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-            PuppetRecord lead;
+            PuppetRecord lead{};
             InitPuppetRecord(lead);
             lead.species = 3;
             lead.levelUpCount = c.gained;
@@ -125,7 +125,7 @@ TEST_F(EventModelTest, TheFollowersReactionComesFromItsTableByLevelsGained) {
                                      : value > 30 ? kMiddle[draw]
                                      : value > 15 ? kLow[draw]
                                                   : kLowest[draw];
-            EventProgramRecord page;
+            EventProgramRecord page{};
             std::memset(&page, 0xCD, sizeof page);
             EventProgram = page;
             EventRun.letterbox = 1;

@@ -192,7 +192,7 @@ TEST_F(EventScreensTest, ADollGiftJoinsThePartyOrABoxAndFailsWithoutRoom) {
     std::strcpy(TextInputResult, "Pip");
     CurrentScene = FieldScene;
     RunUntilProgramEnds();
-    PuppetRecord first;
+    PuppetRecord first{};
     ASSERT_NE(DecodePartyPuppet(0, &first), nullptr);
     EXPECT_EQ(first.species, 15);
     EXPECT_STREQ(first.nickname, "Pip");

@@ -161,7 +161,7 @@ protected:
         ASSERT_EQ(PauseMenuState.state, PauseMenu);
     }
     void GiveLeadDoll() {
-        PuppetRecord r;
+        PuppetRecord r{};
         InitPuppetRecord(r);
         r.species = 3;
         SetPartyPuppet(0, &r);

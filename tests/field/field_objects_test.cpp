@@ -62,7 +62,7 @@ TEST_F(ObjectTest, TracesOfTheAnimatedKinds) {
     struct Case {
         uint8_t kind;
         int length;
-        TilePoint tileAfter;
+        TilePoint tileAfter{};
     };
     const Case cases[] = {
         {ActHop, 16, {5, 5}},  {ActLedgeJump, 16, {5, 7}}, {ActLunge, 12, {5, 5}},   {ActSlide, 8, {5, 6}},
@@ -221,7 +221,7 @@ TEST_F(ObjectTest, ImageAndSheetNumbersOutsideTheTablesDrawNothing) {
     DrawFieldObject(10, 1, 0, 0);
     for (const DrawCommand& c : GetDrawTrace()) EXPECT_EQ(c.image, 0);
     // The follower drawn from a lead doll whose costume byte is out of range.
-    PuppetRecord lead;
+    PuppetRecord lead{};
     InitPuppetRecord(lead);
     lead.species = 50;
     lead.costume = 9;

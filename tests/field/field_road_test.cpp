@@ -53,7 +53,7 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     // welcome; it gives the first party and opens the menu's save.
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
     EXPECT_TRUE(GetStoryFlag(100));
-    PuppetRecord lead;
+    PuppetRecord lead{};
     ASSERT_NE(DecodePartyPuppet(0, &lead), nullptr);
     EXPECT_NE(lead.species, 0);
 
@@ -102,7 +102,7 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     Press(KeyZ);  // Yes
     ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == PauseDialogSaved; }, 600));
     EXPECT_EQ(LastSaveResult, 0);
-    ProgressRecord saved;
+    ProgressRecord saved{};
     std::memcpy(&saved, &StagedSaveImage.progress, sizeof saved);
     EXPECT_EQ(saved.currentMap, 23);
     ASSERT_TRUE(FramesUntil([] { return PauseMenuState.state == PauseMenu; }, 300));
@@ -121,7 +121,7 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     SetScriptedKey(KeyZ, true);
     Frame();
     SetScriptedKey(KeyZ, false);
-    ProgressRecord loaded;
+    ProgressRecord loaded{};
     std::memcpy(&loaded, &Progress, sizeof loaded);
     loaded.playTimeFrames = saved.playTimeFrames;
     EXPECT_EQ(std::memcmp(&loaded, &saved, sizeof saved), 0);

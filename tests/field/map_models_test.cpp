@@ -264,7 +264,7 @@ TEST_F(MapModelTest, EncounterSlotsFillByRunningWeights) {
             a.waterSpecies[i] = c.water[i].species, a.waterLevel[i] = c.water[i].level;
             a.waterStyle[i] = c.water[i].style, a.waterWeight[i] = c.water[i].weight;
         }
-        EncounterSlotTableRecord table;
+        EncounterSlotTableRecord table{};
         std::memset(&table, 0, sizeof table);
         for (EncounterSlot& s : table.ground) s = {77, 9, 55};
         for (EncounterSlot& s : table.water) s = {78, 8, 44};

@@ -29,7 +29,7 @@ uint8_t ObjOpposite(uint8_t f) { return f == 1 ? 4 : f == 4 ? 1 : f == 2 ? 3 : f
 
 // The model of one handler frame, from the action table of the objects.
 struct ObjectModel {
-    FieldObjectStateRecord o;
+    FieldObjectStateRecord o{};
     uint16_t image;
     ObjectMarks marks;
 

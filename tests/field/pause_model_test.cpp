@@ -42,7 +42,7 @@ struct PauseModel {
     void Open() {
         m.open = 1;
         m.state = PauseSlidingIn;
-        MessageList list;
+        MessageList list{};
         LoadMessageList("NULL", 6, list, "PauseMessage.txt", kMessageFolder);
         for (int i = 0; i < 6; ++i) {
             const char* line = GetMessageLine(i, list);
@@ -51,7 +51,7 @@ struct PauseModel {
         }
         FreeMessageList(list);
         for (int i = 0; i < 5; ++i) m.available[i] = 0;
-        PuppetRecord lead;
+        PuppetRecord lead{};
         m.leadSpecies = DecodePartyPuppet(0, &lead) ? lead.species : 0;
         m.available[0] = m.leadSpecies != 0;
         m.available[1] = m.available[2] = m.available[4] = GetStoryFlag(100) != 0;
@@ -192,15 +192,15 @@ struct PauseModel {
 
 // Everything one frame of the menu may change.
 struct Globals {
-    PauseMenuRecord menu;
-    EventOverlayRecord overlay;
+    PauseMenuRecord menu{};
+    EventOverlayRecord overlay{};
     uint8_t lock;
     SceneId scene;
-    MessageWindowRecord window;
+    MessageWindowRecord window{};
     char windowText[160];
     int32_t saveResult;
     PuppetSlot* slots[6];
-    OptionsStateRecord options;
+    OptionsStateRecord options{};
     std::vector<std::string> opened;
     std::vector<int> sounds;
     std::vector<DrawCommand> drawn;
@@ -312,7 +312,7 @@ protected:
     struct {
         void (*party)(PartyMenuMode, SceneId, uint8_t, uint8_t);
         void (*items)(SceneId, ItemMenuMode, int32_t);
-        PauseScreenLinkRecord links;
+        PauseScreenLinkRecord links{};
         uint8_t speed;
         SaveThreadFunction save;
     } saved{};

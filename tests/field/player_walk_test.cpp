@@ -195,7 +195,7 @@ TEST_F(PlayerWalkTest, EncounterStepsFollowTheMapFlagAndTheLeadDollsItem) {
     } cases[] = {{0, 0, 2, 14}, {1, 0, 6, 18}, {1, 356, 18, 54}, {1, 355, 3, 9}};
     for (const auto& c : cases) {
         MapAttributes.encounterAnywhere = c.flag;
-        PuppetRecord lead;
+        PuppetRecord lead{};
         InitPuppetRecord(lead);
         lead.species = 3;
         lead.heldItem = c.item;
@@ -342,7 +342,7 @@ TEST_F(PlayerWalkTest, TracesOfThePlayersScriptedActions) {
     struct Case {
         uint8_t kind, form;
         int length;
-        TilePoint tileAfter;
+        TilePoint tileAfter{};
         std::vector<int> sounds;
         bool arcs;
         uint8_t formAfter;

@@ -105,14 +105,14 @@ protected:
     ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == BattleScene; }, 1200)) << "she walks up and battles";
     }
     static void WeakParty() {
-        PuppetRecord weak;
+        PuppetRecord weak{};
         MakePuppet(0, &weak, 1, 1);
         StampPuppetOwner(1, &weak, 1);
         SetPartyPuppet(0, &weak);
         while (CountPartyPuppets() > 1) RemovePartyPuppet(1);
     }
     static PuppetRecord Lead() {
-        PuppetRecord r;
+        PuppetRecord r{};
         DecodePartyPuppet(0, &r);
         return r;
     }
@@ -253,7 +253,7 @@ TEST_F(NewGame, LosingToTheRoadsTrainerReturnsThePlayerToTheVillageRespawnPoint)
 // (The scripted player only ever uses its first skill and never switches: its
 // one doll is a trained one.)
 TEST_F(NewGame, BeatingTheRoadsTrainerBringsHerWordsAfterAWinAndNoSecondBattle) {
-    PuppetRecord trained;
+    PuppetRecord trained{};
     MakePuppet(0, &trained, 1, 12);
     StampPuppetOwner(1, &trained, 23);
     SetPartyPuppet(0, &trained);
@@ -398,7 +398,7 @@ TEST_F(NewGame, TheCourierKeepsAPartyThatMeetsTheRulesAndAsksBeforeReplacingAnot
 
     // Three different dolls meet the rules: no second question, no loan.
     for (uint16_t species : {2, 3}) {
-        PuppetRecord caught;
+        PuppetRecord caught{};
         MakePuppet(0, &caught, species, 5);
         StampPuppetOwner(1, &caught, 23);
         SetPartyPuppet(uint32_t(CountPartyPuppets()), &caught);
@@ -450,7 +450,7 @@ TEST_F(NewGame, ChoosingALoanDeliberatelyLendsTheTrainersOwnDolls) {
             << offer.trainer;
         ASSERT_EQ(CountPartyPuppets(), offer.dolls) << offer.trainer;
         for (int s = 0; s < offer.dolls; ++s) {
-            PuppetRecord lent;
+            PuppetRecord lent{};
             DecodePartyPuppet(uint32_t(s), &lent);
             EXPECT_STREQ(lent.ownerName, offer.owner) << offer.trainer << " slot " << s;
             EXPECT_GE(lent.ownerId, 100000u) << offer.trainer << " slot " << s << ": a six-digit ID No.";

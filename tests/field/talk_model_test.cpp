@@ -230,12 +230,12 @@ struct ShopModel {
 
 // Everything a frame of the talk window or the shop may change.
 struct Globals {
-    TalkWindowStateRecord talk;
+    TalkWindowStateRecord talk{};
     std::string text;
-    MessageWindowRecord window;
+    MessageWindowRecord window{};
     char windowText[160];
     int stand;
-    EventRunStateRecord run;
+    EventRunStateRecord run{};
     SceneId scene;
     std::vector<std::string> opened;
     std::vector<int> sounds;
@@ -353,7 +353,7 @@ protected:
     }
     struct {
         void (*items)(SceneId, ItemMenuMode, int32_t);
-        FieldScreenLinkRecord links;
+        FieldScreenLinkRecord links{};
         uint8_t speed;
     } saved{};
 };
@@ -525,7 +525,7 @@ struct SexModel {
         return v == target;
     }
     void Init() {
-        MessageList list;
+        MessageList list{};
         LoadMessageList("NULL", 1, list, "SexSelectMessage.txt", kMessageFolder);
         const char* line = GetMessageLine(0, list);
         question = line ? line : "";
@@ -628,7 +628,7 @@ TEST_F(TalkModelTest, EveryKeyOfAFrameActsInTurnInEveryStepOfTheSexChooserAsItsR
     // What a frame leaves beside the talk's: the chooser's record, the sex
     // byte and the pictures asked for (the queue emptied after).
     struct Chooser {
-        SexChooserRecord record;
+        SexChooserRecord record{};
         uint8_t sex;
         int pending;
     };

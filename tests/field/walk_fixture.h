@@ -57,7 +57,7 @@ protected:
     }
     // Party place 0 holds a fresh doll of `species` with `hp` hit points.
     static void SetLeadDoll(uint16_t species, uint16_t hp) {
-        PuppetRecord lead;
+        PuppetRecord lead{};
         InitPuppetRecord(lead);
         lead.species = species;
         SetPartyPuppet(0, &lead);

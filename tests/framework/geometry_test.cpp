@@ -21,7 +21,7 @@ TEST(Geometry, DirectionsFromDeltas) {
                           Case{2, 3, 1}}) {
         EXPECT_EQ(DirectionFromDelta(c.dx, c.dy), c.dir) << c.dx << "," << c.dy;
     }
-    Vec2 v;
+    Vec2 v{};
     EXPECT_EQ(GetDirectionVector(v, 2).x, -1.0f);
     EXPECT_EQ(GetDirectionVector(v, 4).y, -1.0f);
     GetDirectionVector(v, 5);

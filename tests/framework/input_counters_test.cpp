@@ -22,7 +22,7 @@ protected:
         SetScriptedInput(true);
         SetScriptedJoypadCount(2);
         InputState.joypadCount = 2;
-        KeyConfig defaults;
+        KeyConfig defaults{};
         SetDefaultKeyConfig(&defaults);
     }
     void TearDown() override {
@@ -204,7 +204,7 @@ protected:
         Pump();
         controller = SDL_JoystickGetDeviceInstanceID(index);
         InputState.joypadCount = GetJoypadCount();
-        KeyConfig keys;
+        KeyConfig keys{};
         SetDefaultKeyConfig(&keys);
         for (uint16_t& pad : LiveKeyConfig.padNumbers) pad = static_cast<uint16_t>(InputState.joypadCount);
         for (int i = 0; i < 3; ++i) UpdateInputCounters();  // nothing left latched from before

@@ -15,7 +15,7 @@ namespace {
 
 class MessageListTest : public FrameworkTest {
 protected:
-    MessageList list;
+    MessageList list{};
     void Write(const std::string& text) { WriteGameText("dat\\rv_dat1\\common\\message\\Test.txt", text); }
     void Load(int count) { LoadMessageList("pre", count, list, "Test.txt", kMessageFolder); }
     std::string Line(int i) const { return GetMessageLine(i, list); }

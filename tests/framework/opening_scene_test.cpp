@@ -123,8 +123,8 @@ namespace opening_model {
 // What a frame writes: the opening's and the title's records, the scene and
 // the frame's whole drawing.
 struct World {
-    OpeningStateRecord opening;
-    TitleStateRecord title;
+    OpeningStateRecord opening{};
+    TitleStateRecord title{};
     int scene;
     std::vector<DrawCommand> drawn;
 };

@@ -206,15 +206,36 @@ TEST_F(Options, TheKeyPageAssignsJoypadInputsAndEscapeUndoesThem) {
     EXPECT_EQ(std::memcmp(&LiveKeyConfig, &saved, sizeof saved), 0);
 }
 
+// Confirm on a finished key page takes its assignments and leaves the page:
+// Escape pressed in the same frame comes too late to undo them, and plays
+// no sound of its own.
+TEST_F(Options, ConfirmAndEscapeInOneFrameKeepTheFinishedKeyPage) {
+    ToRow(4);
+    HoldButton(ButtonConfirm);
+    ASSERT_EQ(OptionsState.phase, 4);
+    Frames(1);
+    OptionsState.keyPageDone = 1;
+    LiveKeyConfig.padNumbers[ButtonConfirm] = 1;
+    LiveKeyConfig.padInputs[ButtonConfirm] = 9;
+    const KeyConfig assigned = LiveKeyConfig;
+    SetScriptedKey(KeyEscape, true);
+    HoldButton(ButtonConfirm);
+    SetScriptedKey(KeyEscape, false);
+    EXPECT_EQ(OptionsState.phase, 3);
+    EXPECT_EQ(Effects(), std::vector<int>{3});
+    EXPECT_EQ(std::memcmp(&LiveKeyConfig, &assigned, sizeof assigned), 0);
+    EXPECT_EQ(std::memcmp(&Settings.keys, &assigned, sizeof assigned), 0);
+}
+
 namespace options_model {
 
 // What a frame of either page writes: the screen's record, the settings, the
 // live key table, the close-the-menus request, the applied volumes, the
 // frame's sounds and its whole drawing.
 struct World {
-    OptionsStateRecord options;
-    SettingsRecord settings;
-    KeyConfig live;
+    OptionsStateRecord options{};
+    SettingsRecord settings{};
+    KeyConfig live{};
     uint8_t closeMenus;
     float bgmGain, seGain;
     std::vector<int> sounds;
@@ -222,7 +243,7 @@ struct World {
 };
 
 World Take(std::vector<DrawCommand> drawn) {
-    World w;
+    World w{};
     std::memcpy(&w.options, &OptionsState, sizeof w.options);
     std::memcpy(&w.settings, &Settings, sizeof w.settings);
     std::memcpy(&w.live, &LiveKeyConfig, sizeof w.live);
@@ -353,7 +374,7 @@ struct Model {
             o.phase = OptionsMainPage;
             Settings.keys = LiveKeyConfig;
         }
-        if (InputState.textInputLock == 0 && GetKeyCount(KeyEscape) == 1) {
+        if (o.phase == OptionsKeyPage && InputState.textInputLock == 0 && GetKeyCount(KeyEscape) == 1) {
             PlaySoundEffect(4);
             o.phase = OptionsMainPage;
             LiveKeyConfig = Settings.keys;

@@ -307,7 +307,7 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     for (int i = 0; i < 60 && CurrentScene == TitleScene; ++i) Frames(1);
     EXPECT_EQ(CurrentScene, FieldScene);
     EXPECT_EQ(CurrentOperatorId, 0);
-    DollOperatorRecord cleared;
+    DollOperatorRecord cleared{};
     ClearDollOperator(cleared);
     EXPECT_EQ(std::memcmp(&DollOperator, &cleared, sizeof cleared), 0);
     EXPECT_EQ(ItemScreenMemory.pocket, 0);

@@ -568,7 +568,7 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         if (filesGivenUp) {
             EXPECT_EQ(written, std::string(settings.begin(), settings.end())) << "the previous settings were not kept";
         } else {
-            SettingsRecord record;
+            SettingsRecord record{};
             std::memcpy(&record, written.data(), sizeof record);
             const int32_t rules = record.networkRules;
             EXPECT_EQ(rules, 2) << "the setting chosen before the end was lost";

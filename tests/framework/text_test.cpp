@@ -86,7 +86,7 @@ protected:
     static int font;
     static void SetUpTestSuite() { font = CreateFontToHandle("MS Gothic", 16, -1, -1, -1, -1, 0); }
     static void TearDownTestSuite() { DeleteFontToHandle(font); }
-    TextLines lines;
+    TextLines lines{};
     std::string Line(int i) const { return lines.line[i]; }
 };
 int TextLinesTest::font = -1;

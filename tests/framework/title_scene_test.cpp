@@ -46,7 +46,7 @@ protected:
         DemoSceneTest::TearDown();
     }
     static void WriteSave() {
-        RandomState random;
+        RandomState random{};
         SeedRandom(random, 7);
         PrepareSaveData();
         ASSERT_EQ(WriteSaveFile(random), 0);
@@ -411,7 +411,7 @@ TEST_F(TitleWithoutDevice, IdlingHalfAMinuteKeepsTheTitleUpAndZStartsANewGame) {
 // A save found at start: the boot chain's check puts the first title's
 // cursor on Continue.
 TEST_F(TitleWithoutDevice, WithASaveAtStartTheFirstTitleOpensOnContinue) {
-    RandomState random;
+    RandomState random{};
     SeedRandom(random, 7);
     PrepareSaveData();
     ASSERT_EQ(WriteSaveFile(random), 0);
@@ -470,12 +470,12 @@ uint64_t Hash(const void* data, size_t size, uint64_t h = 1469598103934665603ull
 // choices start or load, the remembered box slot, the music request, the
 // options screen's record, the scene, the frame's sounds and drawing.
 struct World {
-    TitleStateRecord title;
+    TitleStateRecord title{};
     uint64_t progress;
     uint8_t freeBoxSlot;
     uint8_t requestedBgm, loopMusic;
     int32_t playFromTop;
-    OptionsStateRecord options;
+    OptionsStateRecord options{};
     int scene;
     std::vector<int> sounds;
     std::vector<DrawCommand> drawn;

@@ -16,8 +16,8 @@ namespace {
 // length.
 void Walk(const Archive& a, const std::string& dir, int depth, int& budget, int& reads) {
     if (depth > 6) return;
-    ArchiveSearch search;
-    ArchiveFoundEntry found;
+    ArchiveSearch search{};
+    ArchiveFoundEntry found{};
     for (bool ok = ArchiveFindFirst(a, "\\" + dir + "*", search, found); ok && budget > 0;
          ok = ArchiveFindNext(a, search, found)) {
         --budget;
@@ -29,7 +29,7 @@ void Walk(const Archive& a, const std::string& dir, int depth, int& budget, int&
         }
         if (reads <= 0) continue;
         --reads;
-        ArchiveFileEntry entry;
+        ArchiveFileEntry entry{};
         std::vector<uint8_t> data;
         if (FindArchiveMember(a, "\\" + path, entry)) LoadArchiveMember(a, entry, data);
     }
@@ -40,11 +40,11 @@ void Walk(const Archive& a, const std::string& dir, int depth, int& budget, int&
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (SetLogEcho(false), true);
     (void)quiet;
-    Archive archive;
+    Archive archive{};
     if (OpenArchiveImage(data, size, GameArchiveKeyText(), archive)) {
         int budget = 256, reads = 64;
         Walk(archive, "", 0, budget, reads);
-        ArchiveFileEntry entry;
+        ArchiveFileEntry entry{};
         FindArchiveMember(archive, "sub\\..\\..\\x\\\x83\x5c.txt", entry);
     }
     // What the reader logged is dropped with the input, so that the heap

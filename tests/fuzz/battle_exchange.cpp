@@ -80,7 +80,7 @@ void PickParty(Input& in, BattlePartyRecord& record, const char* name, int hp[6]
         const uint16_t species = kind % 6;
         hp[slot] = kind & 0x80 ? kind & 0x0f : 16;  // some start worn down, a few fainted
         if (species == 0) continue;
-        PuppetRecord doll;
+        PuppetRecord doll{};
         MakePuppet(0, &doll, species, uint8_t(1 + in.Next() % 50));
         EncodePuppetRecord(&record.puppets[slot], &doll);
     }
@@ -113,7 +113,7 @@ public:
                 AnswerWord();
                 sent_.erase(sent_.begin(), sent_.begin() + 4);
             } else if (sent_.size() >= sizeof(CommandPacket)) {
-                CommandPacket own;
+                CommandPacket own{};
                 std::memcpy(&own, sent_.data(), sizeof own);
                 sent_.erase(sent_.begin(), sent_.begin() + sizeof own);
                 AnswerPacket(own);

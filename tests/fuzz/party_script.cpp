@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     std::vector<uint8_t> bytes(data ? data : nullptr, data ? data + size : nullptr);
-    StoredPuppet records[6];
+    StoredPuppet records[6]{};
     FillEmptyPartyScript(records);
     if (ParsePartyScript(bytes.empty() ? nullptr : bytes.data(), size, records)) {
         ApplyPartyScript(records);
-        PuppetRecord r;
+        PuppetRecord r{};
         for (uint32_t s = 0; s < 6; ++s) DecodePartyPuppet(s, &r);
         CountPartyPuppets();
     }

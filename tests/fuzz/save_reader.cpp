@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParseSaveFileBytes(data, size, GameSaveFormat, image, &error);
     ParseSaveFileBytes(data, size, EarlierSaveFormat, image, &error);
 
-    PackedHeader header;
+    PackedHeader header{};
     if (ReadPackedHeader(data, size, header) && header.unpackedSize <= kMaxUnpacked) {
         // The stream is the input itself: the header's packed size is not
         // trusted past the bytes given. The output is the last `n` bytes of a

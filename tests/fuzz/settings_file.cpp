@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)started;
     if (size == sizeof(SettingsRecord)) {
-        SettingsRecord read;
+        SettingsRecord read{};
         std::memcpy(&read, data, sizeof read);
         TakeSettingsRecord(read);
     }

@@ -137,7 +137,7 @@ TEST_F(Composition, TheStaticRecordsStartTheEventBufferAndDollRecordEmpty) {
     std::memset(&EventDollRecord, 0xAB, sizeof EventDollRecord);
     ASSERT_EQ(RunGameHooks(HookStaticRecords), 0);
     EXPECT_EQ(Bytes(EventProgram), std::vector<uint8_t>(sizeof EventProgram, 0));
-    PuppetRecord empty;
+    PuppetRecord empty{};
     std::memset(&empty, 0xAB, sizeof empty);
     InitPuppetRecord(empty);  // an empty record, whatever the record held
     EXPECT_EQ(Bytes(EventDollRecord), Bytes(empty));
@@ -212,7 +212,7 @@ TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
 
     // Three level-70 dolls whose first skill is Tackle Blow: the entrants
     // (levels 10 to 35) fall before any of them does.
-    PuppetRecord strong;
+    PuppetRecord strong{};
     MakePuppet(0, &strong, 1, 70);
     strong.skills[0] = 1;
     for (uint32_t slot = 0; slot < 3; ++slot) SetPartyPuppet(slot, &strong);

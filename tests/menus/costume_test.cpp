@@ -476,13 +476,13 @@ TEST_F(CostumeTest, EveryKeySetInEveryStepFollowsTheModel) {
     SetDoll(1, 100, 0);  // wears style 1; four styles offered
     struct Start {
         std::string name;
-        CostumeStateRecord record;
+        CostumeStateRecord record{};
         uint8_t party;
     };
     std::vector<Start> starts;
     const auto add = [&](std::string name, MenuState state, CostumeSubState sub, int count, int cursor, int answer,
                          int view, int alpha, uint8_t party = 0) {
-        CostumeStateRecord r;
+        CostumeStateRecord r{};
         std::memset(&r, 0, sizeof r);
         r.state = state, r.returnScene = FieldScene, r.species = party == 0 ? 1 : 0;
         for (int i = 0; i < count; ++i) r.list[i] = uint8_t(i);
@@ -525,7 +525,7 @@ TEST_F(CostumeTest, EveryKeySetInEveryStepFollowsTheModel) {
                 CurrentScene = CostumeScene;
             };
             struct Parts {
-                CostumeStateRecord record;
+                CostumeStateRecord record{};
                 fk::ProgressParts progress;
             };
             const auto take = [] {

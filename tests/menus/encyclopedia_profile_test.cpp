@@ -545,7 +545,7 @@ TEST_F(EncyclopediaTest, EveryKeySetInEveryStepFollowsTheModel) {
             SCOPED_TRACE(std::string(mode ? "chooser" : "caught list") + (visit ? ", second visit" : ", first visit"));
             Open(mode);
             std::memcpy(cache, &DollPictureCache, sizeof *cache);
-            EncyclopediaStateRecord opened;
+            EncyclopediaStateRecord opened{};
             std::memcpy(&opened, &Encyclopedia, sizeof opened);
             const uint16_t favourite = Progress.favouriteSpecies;
             for (const Start& start : starts) {
@@ -561,8 +561,8 @@ TEST_F(EncyclopediaTest, EveryKeySetInEveryStepFollowsTheModel) {
                     CurrentScene = EncyclopediaScene;
                 };
                 struct Parts {
-                    EncyclopediaStateRecord record;
-                    EncyclopediaCursorRecord cursor;
+                    EncyclopediaStateRecord record{};
+                    EncyclopediaCursorRecord cursor{};
                     uint16_t favourite;
                     std::vector<uint8_t> marks;
                 };
@@ -665,7 +665,7 @@ TEST_F(ProfileTest, EveryKeySetInEveryStepFollowsTheModel) {
         OpenProfile();
         CurrentScene = ProfileScene;
         ASSERT_GT(FramesUntil([] { return Profile.state == MenuInput; }), 0);
-        ProfileStateRecord opened;
+        ProfileStateRecord opened{};
         std::memcpy(&opened, &Profile, sizeof opened);
         for (const auto& start : starts) {
             const auto begin = [&](unsigned mask, int32_t count) {
@@ -682,7 +682,7 @@ TEST_F(ProfileTest, EveryKeySetInEveryStepFollowsTheModel) {
                     SCOPED_TRACE(std::string(start.name) + ", " + fk::DescribeKeys(kKeys, mask, count));
                     begin(mask, count);
                     ProfileSceneUpdate();
-                    ProfileStateRecord code;
+                    ProfileStateRecord code{};
                     std::memcpy(&code, &Profile, sizeof code);
                     const uint8_t codeClose = CloseAllMenusFlag;
                     const SceneId codeScene = CurrentScene;

@@ -61,7 +61,7 @@ protected:
         FramesUntil([] { return CurrentScene != EndingScene; }, 100);
         return CurrentScene;
     }
-    EndingMusicSource saved;
+    EndingMusicSource saved{};
 };
 
 TEST_F(EndingTest, DemoDataFillsBothTables) {
@@ -390,7 +390,7 @@ TEST_F(EndingTest, EveryKeySetInEveryStepFollowsTheModel) {
     static constexpr Button kKeys[] = {ButtonConfirm, ButtonCancel, ButtonSpace};
     struct Start {
         std::string name;
-        EndingStateRecord record;
+        EndingStateRecord record{};
         int64_t position;
         int playing;
         uint8_t skipFlag, currentMusic;
@@ -401,7 +401,7 @@ TEST_F(EndingTest, EveryKeySetInEveryStepFollowsTheModel) {
             for (int64_t position : {50000, 200000})
                 for (int music = 0; music < 3; ++music)
                     for (uint8_t skip : {0, 1}) {
-                        EndingStateRecord r;
+                        EndingStateRecord r{};
                         std::memset(&r, 0, sizeof r);
                         r.state = EndingRunning, r.returnScene = FieldScene, r.stateAfterFade = EndingRunning;
                         r.timelineIndex = index, r.background = EndingBackgrounds[index];
@@ -419,7 +419,7 @@ TEST_F(EndingTest, EveryKeySetInEveryStepFollowsTheModel) {
                     }
     for (uint8_t direction : {0, 1})
         for (int32_t alpha : {255, 6, 0, 250}) {
-            EndingStateRecord r;
+            EndingStateRecord r{};
             std::memset(&r, 0, sizeof r);
             r.state = EndingFading, r.returnScene = FieldScene, r.fadeDirection = direction;
             r.stateAfterFade = direction ? EndingLeaving : EndingRunning, r.fadeAlpha = alpha;
@@ -445,9 +445,9 @@ TEST_F(EndingTest, EveryKeySetInEveryStepFollowsTheModel) {
                 CurrentScene = EndingScene;
             };
             struct Parts {
-                EndingStateRecord record;
+                EndingStateRecord record{};
                 fk::ProgressParts progress;
-                MusicStateRecord music;
+                MusicStateRecord music{};
             };
             const auto take = [] {
                 Parts o;

@@ -128,7 +128,7 @@ int EveryKeySetBeside(std::span<const Button> keys, std::initializer_list<int32_
 // The parts of the progress record a menu step writes: the party, the bag,
 // the flags, the caught species and the favourite.
 struct ProgressParts {
-    PuppetSlot party[kPartySize];
+    PuppetSlot party[kPartySize]{};
     uint8_t itemCounts[1024];
     uint16_t itemOrder[1024];
     uint8_t storyFlags[1024];

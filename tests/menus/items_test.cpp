@@ -1750,8 +1750,8 @@ void Frame() {
 
 // Everything a frame of the screen may write.
 struct World {
-    ItemMenuStateRecord menu;
-    ItemScreenMemoryRecord memory;
+    ItemMenuStateRecord menu{};
+    ItemScreenMemoryRecord memory{};
     uint8_t counts[1024];
     uint16_t order[1024];
     uint32_t money;
@@ -1759,10 +1759,10 @@ struct World {
     uint16_t shopList[1024];
     uint16_t used, picked;
     uint8_t closeAll;
-    PartyMenuStateRecord party;
+    PartyMenuStateRecord party{};
     PuppetSlot* slots[6];
-    PlayerMoveStateRecord move;
-    TownMapStateRecord town;
+    PlayerMoveStateRecord move{};
+    TownMapStateRecord town{};
     SceneId scene;
 };
 void Capture(World& w) {

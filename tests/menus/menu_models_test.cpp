@@ -154,7 +154,7 @@ void Defeat(int id) { Progress.operatorDefeatedBits[id / 8] |= uint8_t(1u << (id
 
 void ModelArrange(DollOperatorRecord& op) {
     if (!op.arrange || op.copyParty) return;
-    StoredPuppet party[6];
+    StoredPuppet party[6]{};
     StoredPuppet empty{};
     MakeEmptyPuppetSlot(empty);
     for (auto& p : party) p = empty;

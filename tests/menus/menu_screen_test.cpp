@@ -42,7 +42,7 @@ TEST(MenuKit, EasingCoversAThirdOfTheWayAndSnapsWithinOnePixel) {
 using MenuKitScreen = MenuTest;
 
 TEST_F(MenuKitScreen, TheYesNoBoxAnswersAndHidesItself) {
-    MenuYesNo box;
+    MenuYesNo box{};
     YesNoAnswer answer = YesNoWaiting;
     const auto pressFor = [&](Button b) {
         SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
@@ -69,7 +69,7 @@ TEST_F(MenuKitScreen, TheYesNoBoxAnswersAndHidesItself) {
 }
 
 TEST_F(MenuKitScreen, FadesRunByTheirStepAndLeavingWritesTheNextScene) {
-    MenuLifeCycle life;
+    MenuLifeCycle life{};
     life.state = MenuFadeIn;
     life.fadeStep = 24;
     int frames = 0;

@@ -1030,13 +1030,13 @@ void CopyBytes(std::vector<uint8_t>& out, const T& t) {
 }
 
 void Capture(Snapshot& s) {
-    NetworkMenuRecord menu;
+    NetworkMenuRecord menu{};
     std::memcpy(&menu, &NetworkMenu, sizeof menu);
     if (menu.textInput > 0) menu.textInput = 1;
     CopyBytes(s.menu, menu);
     CopyBytes(s.settings, Settings);
     CopyBytes(s.party, NetworkParty);
-    NetworkSessionRecord session;
+    NetworkSessionRecord session{};
     std::memcpy(&session, &NetworkSession, sizeof session);
     if (session.connection > 0) session.connection = 1;
     CopyBytes(s.session, session);

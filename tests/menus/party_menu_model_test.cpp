@@ -38,17 +38,17 @@ constexpr int kMenuButtonCount = int(sizeof kMenuButtons / sizeof kMenuButtons[0
 
 // Everything one frame of the menu may write.
 struct World {
-    PartyMenuStateRecord menu;
-    PuppetSlot party[6];
-    PuppetSlot battle[6];
+    PartyMenuStateRecord menu{};
+    PuppetSlot party[6]{};
+    PuppetSlot battle[6]{};
     uint8_t itemCounts[1024];
     uint16_t itemOrder[1024];
     uint8_t result, cancelled, closeAll;
     uint16_t pendingSkill;
-    ReinforceStateRecord reinforce;
-    StatusSelectionRecord statusList;
-    StatusScreenRecord statusScreen;
-    ItemMenuStateRecord itemMenu;
+    ReinforceStateRecord reinforce{};
+    StatusSelectionRecord statusList{};
+    StatusScreenRecord statusScreen{};
+    ItemMenuStateRecord itemMenu{};
     uint16_t itemPicked;
     int32_t queued, overflow;
 };

@@ -208,9 +208,9 @@ void FillGridParty(StoredPuppet (&puppets)[6]) {
 // --- The network pick ------------------------------------------------------------------
 
 struct NetworkWorld {
-    NetworkPickRecord pick;
-    NetworkMenuRecord menu;
-    NetworkSessionRecord session;
+    NetworkPickRecord pick{};
+    NetworkMenuRecord menu{};
+    NetworkSessionRecord session{};
     SceneId scene;
 };
 void Capture(NetworkWorld& w) {

@@ -44,19 +44,19 @@ constexpr int kBoxesUsed[] = {0, 1, 19};
 
 // Everything an input step of the box may write.
 struct BoxWorld {
-    PuppetBoxStateRecord screen;
-    PuppetSlot view[30], carried[30];
-    PuppetSlot party[6];
-    StoredPuppet boxes[3][30];
+    PuppetBoxStateRecord screen{};
+    PuppetSlot view[30]{}, carried[30]{};
+    PuppetSlot party[6]{};
+    StoredPuppet boxes[3][30]{};
     char boxNames[kBoxCount][32];
     uint8_t caught[64];
     uint8_t itemCounts[1024];
     uint16_t itemOrder[1024];
     uint8_t selectedBox;
-    StatusSelectionRecord status;
-    StatusScreenRecord statusScreen;
-    ItemMenuStateRecord itemMenu;
-    TextInputStateRecord textInput;
+    StatusSelectionRecord status{};
+    StatusScreenRecord statusScreen{};
+    ItemMenuStateRecord itemMenu{};
+    TextInputStateRecord textInput{};
     char textInputResult[33];
 
     void Take() {

@@ -618,7 +618,7 @@ struct Model {
 
 // What one frame leaves behind besides the scene, the sounds and the draws.
 struct Parts {
-    ReincarnationStateRecord record;
+    ReincarnationStateRecord record{};
     frame_key_subsets::ProgressParts progress;
     std::vector<uint8_t> partyMenu, itemMenu;
     PuppetSlot* slots[6];
@@ -754,7 +754,7 @@ TEST_F(ReincarnationTest, EveryKeySetInEveryStepFollowsTheModel) {
         baseProgress = fk::ProgressParts::Take();
         for (const Start& start : starts) {
             // The start: the record cleared to its padding, then the case's fields.
-            ReincarnationStateRecord record;
+            ReincarnationStateRecord record{};
             std::memset(static_cast<void*>(&record), 0, sizeof record);
             record.state = ReincarnationMainPage, record.returnScene = FieldScene;
             record.doll = record.heir1 = record.heir2 = ReincarnationRole{};

@@ -635,9 +635,9 @@ void ModelInput(std::vector<int>& sounds) {
 // Everything the step may write: the screen's record, the listed slots and
 // the callers' cursors.
 struct World {
-    StatusScreenRecord screen;
-    PuppetSlot slots[6];
-    PartyMenuStateRecord party;
+    StatusScreenRecord screen{};
+    PuppetSlot slots[6]{};
+    PartyMenuStateRecord party{};
     int8_t box[3];
     static World Take() {
         World w;

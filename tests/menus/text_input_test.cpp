@@ -303,7 +303,7 @@ bool ModelValidName(const std::string& text) {
 }
 
 std::string ModelLine(const char* file, const char* prefix, int count, int index) {
-    MessageList list;
+    MessageList list{};
     LoadMessageList(prefix, count, list, file, kMessageFolder);
     const char* line = GetMessageLine(index, list);
     std::string out = line ? line : "";

@@ -38,7 +38,7 @@ TEST_F(Tournament, ASpecialEntrantTakesItsRoundAndCanBeFoughtAgain) {
 
 TEST_F(Tournament, OtherRoundsDrawFromTheirClassWithTheSeed) {
     LoadTournamentEntrants();
-    RandomState random;
+    RandomState random{};
     SeedRandom(random, 1234);
     RandomState expected = random;
     const int start = GetRandom(expected, 1);  // class 2 holds two entrants
@@ -59,7 +59,7 @@ TEST_F(Tournament, EveryEntrantDefeatedOrAnEmptyClassPicksClassZeroIndexZero) {
     EXPECT_EQ(PickedEntrant.row, 0);
     EXPECT_EQ(PickedEntrant.index, 0);
     // Class 3 is empty: nothing is drawn.
-    RandomState random;
+    RandomState random{};
     SeedRandom(random, 99);
     const RandomState before = random;
     PickedEntrant = {2, 1};

@@ -237,8 +237,8 @@ void Frame() {
 }
 
 struct World {
-    TownMapStateRecord town;
-    PlayerMoveStateRecord move;
+    TownMapStateRecord town{};
+    PlayerMoveStateRecord move{};
     uint8_t closeAll;
     SceneId scene;
 };

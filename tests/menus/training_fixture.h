@@ -25,7 +25,7 @@ public:
 
 private:
     uint16_t id_;
-    DollRecord saved_;
+    DollRecord saved_{};
 };
 
 struct DollSpec {

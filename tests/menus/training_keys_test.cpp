@@ -444,8 +444,8 @@ void StyleStepModel() {
 
 // Everything an input step may write.
 struct World {
-    ReinforceStateRecord screen;
-    PuppetSlot party[6];
+    ReinforceStateRecord screen{};
+    PuppetSlot party[6]{};
     uint16_t pending;
     uint8_t inUse[512][4], releasePending[512][4];
     static World Take() {
@@ -536,7 +536,7 @@ protected:
     // visit, puts each start in place and compares every button set.
     void Compare(int command, const std::vector<Start>& starts, void (*model)(), bool drawModel = true) {
         int compared = 0, mismatches = 0;
-        PuppetSlot party[6];
+        PuppetSlot party[6]{};
         for (int i = 0; i < 6; ++i) party[i] = *GetPartySlot(uint32_t(i));
         for (int visit = 0; visit < 2; ++visit) {
             for (const Start& start : starts) {

@@ -574,7 +574,7 @@ TEST_F(DrawPixels, AResultDrawnOntoOneColourComesOutAsEachCallInTurnMakesIt) {
         const char* name;
         int copyAlpha;      // the drawn-onto surface has alpha
         Rgba below;         // what it holds (straight); alpha 0 on a surface with alpha: a clear
-        IntRect clip;
+        IntRect clip{};
         int brightness;
         bool drawnOutside;  // the sheet has pixels drawn outside the region
         bool tableRun;      // unpremultiply, screen against the surface below, premultiply; else one screen

@@ -82,7 +82,7 @@ void PumpIntoInput() {
 
 // The frame loop's view: one sample per frame.
 InputSample Sample() {
-    InputSample sample;
+    InputSample sample{};
     SampleInput(sample);
     return sample;
 }

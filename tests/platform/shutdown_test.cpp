@@ -603,6 +603,101 @@ TEST(ShutdownWatch, ALineWriterThatNeverWritesHoldsNoEnd) {
     EXPECT_EQ(gameMarks, "w");
 }
 
+// A line writer that a busy machine runs late still gets the end's lines
+// out: the end's wait for them does not end while the thread waiting has
+// merely run its own steps often. Here a tracer holds the writer until the
+// thread that ends the game (the watchdog, on a stopped main thread) has
+// waited 150 steps of 1 ms, more than ever pass on an idle machine, and then
+// lets it go. Only an end that took past the lines' bound of 1 s from the
+// wait's start may come without them (a machine too busy to run a released
+// writer within it).
+// The steps of the game `pid`'s thread waiting in a sleep of its own (the
+// main thread aside), or -1 while none waits so.
+long SleepingThreadsSwitches(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(tasks, error)) {
+        const pid_t tid = static_cast<pid_t>(std::stoi(entry.path().filename().string()));
+        if (tid == pid) continue;
+        long call = -1;
+        if (std::FILE* f = std::fopen((entry.path() / "syscall").c_str(), "r")) {
+            if (std::fscanf(f, "%ld", &call) != 1) call = -1;
+            std::fclose(f);
+        }
+        if (call != SYS_clock_nanosleep && call != SYS_nanosleep) continue;
+        long switches = -1;
+        if (std::FILE* f = std::fopen((entry.path() / "status").c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &switches) == 1) break;
+            std::fclose(f);
+        }
+        return switches;
+    }
+    return -1;
+}
+
+TEST(ShutdownWatch, ALineWriterRunLateStillWritesTheEndsLines) {
+    using Clock = std::chrono::steady_clock;
+    const TempFolder folder;
+    const std::string path = folder.path + "/standard-error";
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t game = ::fork();
+    if (game == 0) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+        SetEndLimits({.saveWaitMs = 10000, .filesMs = 10000, .noProgressMs = 200});
+        StartShutdownWatch();
+        char byte = 'r';
+        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) _exit(4);
+        ::raise(SIGTERM);  // the watchdog hands its lines, then ends the stopped game
+        BlockForever();
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    pid_t writer = 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    while ((writer = FindLineWriter(game)) == 0 && Clock::now() < deadline) ::poll(nullptr, 0, 1);
+    const bool held = writer != 0 && ::ptrace(PTRACE_SEIZE, writer, nullptr, nullptr) == 0 &&
+                      ::ptrace(PTRACE_INTERRUPT, writer, nullptr, nullptr) == 0;
+    int status = 0;
+    if (held) ::waitpid(writer, &status, __WALL);
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    // The wait begins when a thread of the game sleeps; 150 of its steps on,
+    // or once the game ended, the writer goes.
+    long first = -1;
+    Clock::time_point waitBegan{};
+    bool gameEnded = false;
+    while (held && Clock::now() < deadline) {
+        const long switches = SleepingThreadsSwitches(game);
+        if (switches >= 0 && first < 0) first = switches, waitBegan = Clock::now();
+        gameEnded = ::waitpid(writer, &status, __WALL | WNOHANG) == writer && (WIFEXITED(status) || WIFSIGNALED(status));
+        if (gameEnded || (first >= 0 && switches - first >= 150)) break;
+        ::poll(nullptr, 0, 1);
+    }
+    if (held && !gameEnded) ::ptrace(PTRACE_DETACH, writer, nullptr, nullptr);
+    const bool ended = WaitWithDeadline(game, &status);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - waitBegan).count();
+    for (const int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    if (!held) GTEST_SKIP() << "the line writer can't be held here (no tracing)";
+    ASSERT_TRUE(ended) << "the game never ended";
+    ASSERT_GE(first, 0) << "no thread of the game was seen waiting";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    std::string written;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        char bytes[512];
+        for (size_t n; (n = std::fread(bytes, 1, sizeof bytes, f)) > 0;) written.append(bytes, n);
+        std::fclose(f);
+    }
+    const std::vector<std::string> lines = {
+        "Ending: SIGTERM received", "The game made no progress for 200 ms after being asked to end: ending it now"};
+    if (SortedLines(written) != lines && waited >= 1000) GTEST_SKIP() << "the writer ran past the bound: " << waited << " ms";
+    EXPECT_EQ(SortedLines(written), lines) << "the game ended " << waited << " ms into its wait for the lines";
+}
+
 // Standard error a file whose writes never return (a file system that
 // stopped answering): a thread of the game waits in a write to it, holding
 // the file's locks (a page it writes from is never filled in, through

@@ -219,7 +219,7 @@ TEST(WorkerThread, RunsUntilItsBodyReturnsAndIsJoined) {
         ++runs;
     };
 
-    WorkerThread worker;
+    WorkerThread worker{};
     EXPECT_FALSE(IsWorkerThreadRunning(worker));
     JoinWorkerThread(worker);  // nothing started: nothing to wait for
     ASSERT_TRUE(StartWorkerThread(worker, body));

@@ -241,7 +241,7 @@ void Tap(SDL_Scancode key, const char* utf8) {
 }
 
 InputSample Sample() {
-    InputSample sample;
+    InputSample sample{};
     SampleInput(sample);
     return sample;
 }

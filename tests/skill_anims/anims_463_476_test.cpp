@@ -160,7 +160,7 @@ TEST_F(SkillAnimTest, TheHangingLightsAreKeptInSlots1001And1002WhereTheLayersDra
         ASSERT_EQ(lights.size(), 2u) << id;
         const struct {
             int mode, level;
-            Vec2 top;
+            Vec2 top{};
         } expected[] = {{kBlendAlpha, 100, {300.0f, 10.0f}}, {kBlendAdd, 200, {600.0f, 20.0f}}};
         for (size_t k = 0; k < 2; ++k) {
             EXPECT_EQ(lights[k].blendMode, expected[k].mode) << id << " light " << k;

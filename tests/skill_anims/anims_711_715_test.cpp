@@ -24,7 +24,7 @@ TEST_F(SkillAnimTest, SkillsOf712To715RunTheirWholeCounts) {
     struct Case {
         uint16_t id;
         float actorSize;
-        Vec2 targetOffset;
+        Vec2 targetOffset{};
         int framesRunning;
     };
     const Vec2 near{}, away{-2000.0f, 0.0f};

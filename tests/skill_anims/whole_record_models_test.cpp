@@ -200,7 +200,7 @@ void ModelAura(Form form, int mode, int image, Vec2 c, float size, float angleDe
 // A stage of the table: both dolls' size classes and places.
 struct StageCase {
     float size0, size1;
-    Vec2 offset0, offset1;
+    Vec2 offset0{}, offset1{};
 };
 const StageCase kStages[] = {
     {4.0f, 4.0f, {}, {}},
@@ -761,7 +761,7 @@ TEST_F(WholeRecordModel, TheBoulderAndEruptionMatchTheirModelCallByCallOnEverySt
 // levels, sizes and turns.
 struct LayerCase {
     float tint;
-    Vec2 auraPos;
+    Vec2 auraPos{};
     float auraSize, auraTurn;
 };
 const LayerCase kLayerCases[] = {

@@ -165,7 +165,7 @@ TEST(SkillAnimWork, ASoundOfSeveralSpritesGoesOutOnceACall) {
     SoundRequestQueue.length = 0;
     std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
     for (int call = 0; call < 2; ++call) {
-        OncePerCallSound hit;
+        OncePerCallSound hit{};
         for (int sprite = 0; sprite < 5; ++sprite) hit.Play(68);
     }
     EXPECT_EQ(SoundRequestQueue.length, 2);

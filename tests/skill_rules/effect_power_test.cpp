@@ -40,7 +40,7 @@ void Weather(uint8_t weather, uint8_t suppressed = 0) {
 struct ScopedClass {
     ScopedClass() : saved(EditDollSpeciesForTest(kFormSpecies)) {}
     ~ScopedClass() { EditDollSpeciesForTest(kFormSpecies) = saved; }
-    DollRecord saved;
+    DollRecord saved{};
 };
 void Class(int side, uint8_t curve) {
     EditDollSpeciesForTest(kFormSpecies).growthCurve = curve;

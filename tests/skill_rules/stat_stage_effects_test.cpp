@@ -44,7 +44,7 @@ std::function<void(EffectHarness&)> Given(std::initializer_list<StageChange> lis
 
 void SetUserMark(uint8_t mark) {
     PuppetSlot& slot = BattlerSlot(GetBattler(0));
-    PuppetRecord record;
+    PuppetRecord record{};
     DecodePuppetRecord(&slot.stored, &record);
     record.mark = mark;
     EncodePuppetRecord(&slot.stored, &record);

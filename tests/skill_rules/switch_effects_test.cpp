@@ -164,7 +164,7 @@ struct LeavePath {
 };
 
 CommandPacket ExpectedPacket(PacketMark mark) {
-    CommandPacket packet;
+    CommandPacket packet{};
     std::memset(&packet, 0, sizeof packet);
     if (mark == NoMark) return packet;
     packet.switchSlot = 255;

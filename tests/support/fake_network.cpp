@@ -64,7 +64,7 @@ void Pump() {
 }
 
 int Connect(const uint8_t ip[4], int port) {
-    NetConnection c;
+    NetConnection c{};
     std::memcpy(c.ip, ip, 4);
     FakeLink link;
     link.connectFrames = -1;
@@ -123,7 +123,7 @@ int TakeFakeNetPeer() { return g_newestPeer; }
 int FakeNetDial(const uint8_t ip[4], int port) {
     const int listening = NetListenPort();
     if (!g_on || listening < 0 || port != listening) return -1;
-    NetConnection c;
+    NetConnection c{};
     std::memcpy(c.ip, ip, 4);
     c.state = NetEstablished;
     FakeLink link;
