@@ -54,6 +54,14 @@ protected:
         std::fill(std::begin(m.available), std::end(m.available), uint8_t(1));
         m.availableCount = 6;
     }
+    // A talk window of three rows waiting for its answer.
+    static void TalkChoosingAt(TalkWindowMode mode, uint8_t cursor) {
+        std::memset(&TalkWindowState, 0, sizeof TalkWindowState);
+        TalkWindowState.state = TalkChoosing;
+        TalkWindowState.windowMode = mode;
+        TalkWindowState.cursor = cursor;
+        TalkWindowState.rowCount = 3;
+    }
 };
 
 TEST_F(TwoKeysTest, ThePauseMenuTakesEveryKeyOfTheFrameInTurn) {
@@ -117,11 +125,7 @@ TEST_F(TwoKeysTest, TheTalkWindowsBoxesTakeUpThenDown) {
         {"list, up and down on the first row", TalkList, 0, {ButtonUp, ButtonDown}, 1, 1},
     };
     for (const Case& c : cases) {
-        std::memset(&TalkWindowState, 0, sizeof TalkWindowState);
-        TalkWindowState.state = TalkChoosing;
-        TalkWindowState.windowMode = c.mode;
-        TalkWindowState.cursor = c.cursor;
-        TalkWindowState.rowCount = 3;
+        TalkChoosingAt(c.mode, c.cursor);
         int result = -1;
         const int sounds = Together(c.keys, [&] { result = RunTalk(0, 0); });
         EXPECT_EQ(result, TalkRunning) << c.name;
@@ -197,11 +201,7 @@ TEST_F(TwoKeysTest, AnAnswerOrAChoiceTakesTheFrameAndTheCloseKeysCloseOnce) {
         {"list on its second row", TalkList, 1, TalkDone},
     };
     for (const TalkCase& c : talks) {
-        std::memset(&TalkWindowState, 0, sizeof TalkWindowState);
-        TalkWindowState.state = TalkChoosing;
-        TalkWindowState.windowMode = c.mode;
-        TalkWindowState.cursor = c.cursor;
-        TalkWindowState.rowCount = 3;
+        TalkChoosingAt(c.mode, c.cursor);
         TalkWindowState.rows[1].value = 77;
         TalkWindowState.cancelValue = 99;
         int result = -1;
