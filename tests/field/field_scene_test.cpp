@@ -462,8 +462,10 @@ TEST_F(FieldDrawTest, WobblingWaterIsSmoothedWithOrWithoutASky) {
         for (const DrawCommand& cmd : GetDrawTrace()) {
             const bool piece = std::find(std::begin(FieldSurfaces.waterPieces), std::end(FieldSurfaces.waterPieces),
                                          cmd.image) != std::end(FieldSurfaces.waterPieces);
-            if (piece || (cmd.image == FieldSurfaces.waterSurface && cmd.target == FieldSurfaces.composed))
-                filters.push_back(cmd.sampleFilter);
+            // Only what lands on the composed field is water: a handle that
+            // another test's pieces left behind may name another picture now.
+            if (cmd.target != FieldSurfaces.composed) continue;
+            if (piece || cmd.image == FieldSurfaces.waterSurface) filters.push_back(cmd.sampleFilter);
         }
         ASSERT_FALSE(filters.empty()) << int(c.location);
         EXPECT_EQ(std::count(filters.begin(), filters.end(), c.filter), std::ptrdiff_t(filters.size())) << int(c.location);
