@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <condition_variable>
@@ -174,13 +173,13 @@ void ValidateKeyConfig(KeyConfig& keys) {
     }
 }
 
-enum class SettingsRead { Read, Missing, Rejected };
+enum class SettingsRead { Read, Rejected };
 
-// Reads exactly one record. Missing: there is no file. Rejected: something
-// other than a regular file of 410 bytes, or a file that cannot be read whole.
+// Reads exactly one record. Rejected: no file, something other than a regular
+// file of 410 bytes, or a file that cannot be read whole.
 SettingsRead ReadSettingsFile(SettingsRecord& out) {
     const int fd = OpenGameFileForReading(SettingsFilePath, nullptr);
-    if (fd < 0) return errno == ENOENT ? SettingsRead::Missing : SettingsRead::Rejected;
+    if (fd < 0) return SettingsRead::Rejected;
     std::vector<uint8_t> bytes;
     const bool ok = ReadWholeDescriptor(fd, bytes, sizeof(SettingsRecord) + 1) && bytes.size() == sizeof(SettingsRecord);
     ::close(fd);
@@ -304,15 +303,11 @@ void LoadSettings() {
     SettingsRecord read;
     switch (ReadSettingsFile(read)) {
     case SettingsRead::Read:
+        // A window below a quarter of the screen in either direction: the
+        // whole record gives way to the defaults, keys and all, silently.
         if (TakeSettingsRecord(read)) SettingsConfirmed = 1;
-        else LogPrintf("%s holds impossible settings: the defaults are used\n", ShownGamePath(SettingsFilePath).c_str());
         break;
-    case SettingsRead::Missing:
-        // The first start: no settings yet.
-        LogPrintf("%s not found: starting with the default settings\n", ShownGamePath(SettingsFilePath).c_str());
-        Settings = SettingsDefaults;
-        break;
-    case SettingsRead::Rejected:
+    case SettingsRead::Rejected: // a first start too: no settings yet
         LogPrintf("%s can't be read\n", ShownGamePath(SettingsFilePath).c_str());
         Settings = SettingsDefaults;
         break;
