@@ -1,12 +1,12 @@
 // Rows of the game's comma-separated data files (tables, name lists, sound
 // lists). The file is read whole through the data-file layer and cut into
 // rows at its line ends, so that each row is scanned on its own (with
-// std::sscanf and the row's format) and a short or broken row can never run
-// into the next one.
+// CsvRowScan below, or std::sscanf and the row's format) and a short or
+// broken row can never run into the next one.
 //
 //     std::vector<std::string> rows;
 //     if (ReadCsvRows(path, 1, kCsvTableRows, rows))   // header line skipped
-//         for (const std::string& row : rows) std::sscanf(row.c_str(), "%d,%63[^,\r\n]", &id, name);
+//         for (const std::string& row : rows) CsvRowScan(row.c_str()).Number(id).Comma().Text(name, sizeof name);
 #pragma once
 
 #include <cstddef>
@@ -55,3 +55,33 @@ void ForEachCsvRow(const uint8_t* bytes, size_t size, int headerLines, CsvRowMod
         start = end + 1;
     }
 }
+
+// Reads a row field by field, in the order of its format, the way std::sscanf
+// would: the first field that does not match ends the scan, and Fields()
+// answers how many were taken. Numbers take every digit (a value past the
+// 32-bit range is clamped to it); texts stop at a comma or a line end.
+//
+//     CsvRowScan scan(row.c_str());                         // "%d,%63[^,\r\n]"
+//     scan.Number(id).Comma().Text(name, sizeof name);
+//     if (scan.Fields() >= 2) ...
+class CsvRowScan {
+public:
+    explicit CsvRowScan(const char* row) : p_(row) {}
+    // "%d": blanks, a sign and at least one digit.
+    CsvRowScan& Number(int& out);
+    // "%N[^,\r\n]": one to size-1 bytes; a longer text is cut there and
+    // the field after it no longer matches.
+    CsvRowScan& Text(char* out, size_t size);
+    // "%N[^\r\n]": the rest of the line, cut the same way.
+    CsvRowScan& Rest(char* out, size_t size);
+    // "%*[^,\r\n]": a text that is passed over and not counted.
+    CsvRowScan& SkipText();
+    CsvRowScan& Comma();
+    int Fields() const { return fields_; }
+
+private:
+    CsvRowScan& Take(char* out, size_t size, const char* stops, bool counted);
+    const char* p_;
+    int fields_ = 0;
+    bool failed_ = false;
+};

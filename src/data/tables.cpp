@@ -15,11 +15,9 @@
 
 namespace {
 
-// Text fields are scanned into buffers of kTextBuffer bytes with the width
-// TEXT_FIELD (a macro so that the compiler checks the formats), so a long field
+// Text fields are scanned into buffers of kTextBuffer bytes, so a long field
 // in a file is cut, never overflows; the rest of its row is not read.
 constexpr int kTextBuffer = 1024;
-#define TEXT_FIELD "%1023"
 
 // Name lines keep at most this many bytes (the width in ParseNameLines).
 constexpr int kNameLineMax = 255;
@@ -89,7 +87,7 @@ void ParseTwoColumns(std::span<const uint8_t> file, TextTable& first, TextTable&
     char a[kTextBuffer], b[kTextBuffer];
     ForEachCsvRow(file.data(), file.size(), 0, kCsvTableRows, [&](const std::string& row, size_t i) {
         if (i >= size_t(count)) return false;
-        const int fields = std::sscanf(row.c_str(), TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", a, b);
+        const int fields = CsvRowScan(row.c_str()).Text(a, sizeof a).Comma().Rest(b, sizeof b).Fields();
         if (fields >= 1) first.entries[i] = a;
         if (fields >= 2) second.entries[i] = b;
         return true;
@@ -102,7 +100,7 @@ void ParseNameLines(std::span<const uint8_t> file, TextTable& table, int count) 
     char name[kNameLineMax + 1];
     ForEachCsvRow(file.data(), file.size(), 0, kCsvEveryLine, [&](const std::string& row, size_t i) {
         if (i >= size_t(count)) return false;
-        if (std::sscanf(row.c_str(), "%255[^\r\n]", name) == 1) table.entries[i] = name;
+        if (CsvRowScan(row.c_str()).Rest(name, sizeof name).Fields() == 1) table.entries[i] = name;
         return true;
     });
 }
@@ -145,9 +143,10 @@ void ParseItemTable(std::span<const uint8_t> file, ItemTable& table) {
         if (i >= size_t(kItemCount)) return false;
         // Fields a broken row does not reach keep the item's defaults.
         int n[10] = {};  // id, price, pocket, B, C, E, D, F, skill id, H
-        const int fields = std::sscanf(
-            row.c_str(), "%11d," TEXT_FIELD "[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d," TEXT_FIELD "[^\r\n]", &n[0],
-            name, &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], description);
+        CsvRowScan scan(row.c_str());
+        scan.Number(n[0]).Comma().Text(name, sizeof name);
+        for (int k = 1; k < 10; ++k) scan.Comma().Number(n[k]);
+        const int fields = scan.Comma().Rest(description, sizeof description).Fields();
         if (fields >= 2) table.names.entries[i] = name;
         if (fields >= 3) table.price[i] = n[1];
         if (fields >= 4) table.pocket[i] = uint8_t(n[2]);
@@ -174,8 +173,10 @@ void ParseSkillNameTable(std::span<const uint8_t> file, SkillNameTable& table) {
     ForEachCsvRow(file.data(), file.size(), 0, kCsvTableRows, [&](const std::string& row, size_t i) {
         if (i >= size_t(kSkillCount)) return false;
         int id = 0, unused = 0;
-        const int fields =
-            std::sscanf(row.c_str(), "%11d," TEXT_FIELD "[^,\r\n],%11d," TEXT_FIELD "[^\r\n]", &id, name, &unused, description);
+        const int fields = CsvRowScan(row.c_str())
+                               .Number(id).Comma().Text(name, sizeof name).Comma().Number(unused).Comma()
+                               .Rest(description, sizeof description)
+                               .Fields();
         if (fields >= 2) table.names.entries[i] = name;
         if (fields >= 4) table.descriptions.entries[i] = description;
         return true;
@@ -205,7 +206,9 @@ void ParseAbilityTable(std::span<const uint8_t> file, AbilityTable& table) {
     ForEachCsvRow(file.data(), file.size(), 0, kCsvTableRows, [&](const std::string& row, size_t i) {
         if (i >= size_t(kAbilityCount)) return false;
         int id = 0;
-        const int fields = std::sscanf(row.c_str(), "%11d," TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", &id, name, description);
+        const int fields = CsvRowScan(row.c_str())
+                               .Number(id).Comma().Text(name, sizeof name).Comma().Rest(description, sizeof description)
+                               .Fields();
         if (fields >= 2) table.names.entries[i] = name;
         if (fields >= 3) table.descriptions.entries[i] = description;
         return true;
@@ -221,11 +224,10 @@ void ParseTypeChart(std::span<const uint8_t> file, TypeChart& table) {
         if (r >= size_t(kTypeCount)) return false;
         int n[kTypeCount] = {};
         // The row's type name is not used.
-        const int fields = std::sscanf(
-            row.c_str(), "%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d",
-            &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], &n[10], &n[11], &n[12], &n[13],
-            &n[14], &n[15], &n[16], &n[17]);
-        for (int c = 0; c < fields && c < kTypeCount; ++c) table.chart[r][c] = n[c] * 0.5;
+        CsvRowScan scan(row.c_str());
+        scan.SkipText();
+        for (int c = 0; c < kTypeCount; ++c) scan.Comma().Number(n[c]);
+        for (int c = 0; c < scan.Fields(); ++c) table.chart[r][c] = n[c] * 0.5;
         return true;
     });
 }
@@ -263,8 +265,9 @@ void ParseDollHeightTable(std::span<const uint8_t> file, DollHeightTable& table)
         // Two texts (not used), then top and bottom of the four variants. A
         // row that yields no number still gets its midpoints from top 0 and
         // bottom 128.
-        std::sscanf(row.c_str(), "%*[^,\r\n],%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d", &n[0], &n[1],
-                    &n[2], &n[3], &n[4], &n[5], &n[6], &n[7]);
+        CsvRowScan scan(row.c_str());
+        scan.SkipText().Comma().SkipText();
+        for (int k = 0; k < 8; ++k) scan.Comma().Number(n[k]);
         for (int v = 0; v < 4; ++v) {
             int top = n[2 * v], bottom = n[2 * v + 1];
             if (top == 0 && bottom == 0) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -267,6 +268,33 @@ TEST(ItemFile, FlagsAreOneOnlyForExactlyOne) {
     EXPECT_EQ(items.flagH[1], 1);
     EXPECT_STREQ(TableStringAt(items.descriptions, 1), "Two\nlines");
     EXPECT_STREQ(TableStringAt(items.names, 2), "");
+}
+
+// Numbers are read whole, however many characters they are written with; a
+// value past the 32-bit range is clamped to it and the row reads on.
+TEST(TextFiles, LongNumbersAreReadWhole) {
+    const ItemTable items = ItemsFrom(
+        "header\r\n"
+        "7,Potion,000000000150,1,1,0,0,0,0,0,0,Heals\r\n"
+        "8,Dear,99999999999,000000000002,1,0,0,0,0,0000000000000300,1,Very\r\n"
+        "9,Owed,-99999999999,1,0,0,0,0,0,0,0,Less\r\n");
+    EXPECT_EQ(items.price[0], 150);
+    EXPECT_EQ(items.pocket[0], 1);
+    EXPECT_EQ(items.flagB[0], 1);
+    EXPECT_STREQ(TableStringAt(items.descriptions, 0), "Heals");
+    EXPECT_EQ(items.price[1], INT32_MAX);
+    EXPECT_EQ(items.pocket[1], 2);
+    EXPECT_EQ(items.skillId[1], 300);
+    EXPECT_EQ(items.flagH[1], 1);
+    EXPECT_STREQ(TableStringAt(items.descriptions, 1), "Very");
+    EXPECT_EQ(items.price[2], INT32_MIN);
+    EXPECT_STREQ(TableStringAt(items.descriptions, 2), "Less");
+
+    SkillNameTable skills{};
+    const std::string csv = "000000000005,Name,000000000000,Text\r\n";
+    ParseSkillNameTable(std::vector<uint8_t>(csv.begin(), csv.end()), skills);
+    EXPECT_STREQ(TableStringAt(skills.names, 0), "Name");
+    EXPECT_STREQ(TableStringAt(skills.descriptions, 0), "Text");
 }
 
 TEST(TextFiles, LongFieldsAreCutAndTheNextRowStillReads) {
