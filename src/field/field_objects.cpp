@@ -196,6 +196,18 @@ void LeaveCell(uint16_t id) {
     }
 }
 
+// True when `object` is already linked somewhere below `head` on its tile
+// (refreshing such an object must not link it again: it would link to itself
+// and stay in the cell after it walked away).
+bool HangsUnder(uint16_t head, uint16_t object) {
+    uint16_t l = FieldObjectState[head].tileLink;
+    for (int seen = 0; l != 0 && l < kObjectCount && seen < kObjectCount; ++seen) {
+        if (l == object) return true;
+        l = FieldObjectState[l].tileLink;
+    }
+    return false;
+}
+
 }  // namespace
 
 TilePoint FacingVector(uint8_t facing) {
@@ -248,7 +260,7 @@ void SetObjectActive(uint16_t object, uint16_t map, uint8_t active, uint8_t noSa
         } else if (head == 0) {
             o.stacked = 0;
             SetCellObject(o.floor, object, 0, o.x, o.y);
-        } else if (head != object && head < kObjectCount) {
+        } else if (head != object && head < kObjectCount && !HangsUnder(head, object)) {
             o.tileLink = FieldObjectState[head].tileLink;
             FieldObjectState[head].tileLink = object;
             o.stacked = 1;

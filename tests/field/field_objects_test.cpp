@@ -257,6 +257,28 @@ TEST_F(ObjectTest, TwoObjectsOnATileShowOneAndBringTheOtherBackOnlyWhenActive) {
     EXPECT_EQ(FieldObjectState[10].active, IsObjectActive(10));
 }
 
+// An action given to an object that hangs under another one on its tile
+// leaves it linked once: when it walks away its cell lets it go.
+TEST_F(ObjectTest, AnObjectGivenAnActionUnderAnotherLeavesItsCellWhenItWalks) {
+    PutObject(40, 5, 5);
+    PutObject(41, 8, 8);
+    Enter(map, 2, 2);
+    PlaceObject(41, 5, 5, 0);
+    ASSERT_EQ(GetCellObject(0, 5, 5), 41);
+    ASSERT_EQ(FieldObjectState[41].tileLink, 40);
+    QueueObjectAction(40, ActWalk, 3, 0);
+    EXPECT_EQ(FieldObjectState[40].tileLink, 0);
+    EXPECT_EQ(FieldObjectState[41].tileLink, 40);
+    EXPECT_EQ(FieldObjectState[40].stacked, 1);
+    PlaceObject(41, 8, 8, 0);
+    EXPECT_EQ(GetCellObject(0, 5, 5), 40);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(FieldObjectState[40].x, 6);
+    EXPECT_EQ(GetCellObject(0, 6, 5), 40);
+    EXPECT_EQ(GetCellObject(0, 5, 5), 0);
+    EXPECT_EQ(FieldObjectState[40].tileLink, 0);
+}
+
 // Every field of an object's record, to compare whole records.
 std::string Whole(const FieldObjectStateRecord& o) {
     std::string s;
