@@ -505,10 +505,10 @@ bool AreaMoves() {
 }
 
 // After a move in the same frame the doll moved to is shown first (state 4),
-// and the menu opens when that is done, as it does back from the status
-// screen: the panel shows the doll the menu asks about.
+// and the menu opens when that is done: the panel shows the doll the menu
+// asks about. The cursor stays in its area meanwhile (its frames go on).
 void OpenCommandMenu() {
-    if (b.state == BoxShowDoll) b.area = BoxCommandMenu;
+    if (b.state == BoxShowDoll) b.menuAfterShow = 1;
     else b.state = BoxCommandMenu;
     b.commandCursor = 0;
     b.commandSubStep = BoxCommandChoosing;
@@ -927,7 +927,10 @@ void PuppetBoxSceneUpdate() {
         }
         return;
     case BoxFadeIn:
-        if (StepFadeIn(b.fadeAlpha)) b.state = b.area;
+        if (StepFadeIn(b.fadeAlpha)) {
+            b.state = b.menuAfterShow ? BoxCommandMenu : b.area;
+            b.menuAfterShow = 0;
+        }
         break;
     case BoxSwitch: SwitchBoxStep(); break;
     case BoxShowDoll: EaseCursor(); ShowSelectedDollStep(); break;

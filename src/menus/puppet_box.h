@@ -44,6 +44,7 @@ enum BoxCommandStep : uint8_t {
 struct PuppetBoxStateRecord {
     PuppetBoxStep state;
     PuppetBoxStep area;       // BoxPartyRow, BoxNameBar, BoxGrid; BoxCommandMenu: back into the command menu
+    uint8_t menuAfterShow;    // 1: the doll being shown is the one the command menu opens on
     uint8_t sideFlag;         // 1 grid, 0 party row
     uint8_t shownBox;
     int8_t partyCursor, gridColumn, gridRow;

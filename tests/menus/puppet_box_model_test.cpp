@@ -352,9 +352,9 @@ struct BoxModel {
         Sound(3);
     }
     // The command menu; after a move of this frame it waits for the moved-to
-    // doll to be shown (state 4, whose end enters the area, here the menu).
+    // doll to be shown (state 4, whose end opens it; the area stays).
     void OpenMenu() {
-        if (m.state == BoxShowDoll) m.area = BoxCommandMenu;
+        if (m.state == BoxShowDoll) m.menuAfterShow = 1;
         else m.state = BoxCommandMenu;
         m.commandCursor = 0;
         m.commandSubStep = BoxCommandChoosing;

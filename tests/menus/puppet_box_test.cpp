@@ -772,6 +772,29 @@ TEST_F(PuppetBoxFlows, TheRowsAreLeftTwelveFramesAfterTheCursorCameIn) {
     EXPECT_EQ(frames, 12);
 }
 
+// A move along the party row with confirm in one frame opens the menu after
+// the doll is shown; the cursor never left the row, so closing the menu lets
+// up leave it at once, as it does after confirm alone.
+TEST_F(PuppetBoxFlows, TheMenuOpenedWithAMoveKeepsTheRowsFrames) {
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "right and confirm" : "confirm");
+        SetUp();
+        Open();
+        Steps({ButtonUp, ButtonUp});
+        ASSERT_EQ(PuppetBox.state, BoxPartyRow);
+        if (move) PressKeys({ButtonRight, ButtonConfirm});
+        else Press(ButtonConfirm);
+        ASSERT_GT(FramesUntil([] { return PuppetBox.state == BoxCommandMenu; }, 60), 0);
+        EXPECT_EQ(PuppetBox.area, BoxPartyRow);
+        Press(ButtonCancel);
+        ASSERT_EQ(PuppetBox.state, BoxPartyRow);
+        EXPECT_EQ(PressKeys({ButtonUp}), (std::vector<int>{2}));
+        EXPECT_EQ(PuppetBox.area, BoxGrid);
+        EXPECT_EQ(PuppetBox.gridRow, 4);
+        TearDown();
+    }
+}
+
 // A give or take result: the text is up for 90 frames; its first frame
 // moves the item and sets the text, and a button pressed on that frame waits.
 TEST_F(PuppetBoxFlows, ACommandResultShowsNinetyFramesAndItsFirstFrameTakesNoButton) {
