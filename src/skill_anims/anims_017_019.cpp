@@ -239,8 +239,10 @@ void Throw018(int32_t side) {
     SkillAnimFrame = c + 1;
     TurnChargeAura();
     OncePerCallSound loud;
+    // The bomb flies on, hidden, after its hit: the phase ends once the
+    // chain has run out and it has left the screen.
     const bool hitBefore = SkillAnimParamB[kBomb] != 0.0f;
-    if (!hitBefore && double(c) >= double(SkillAnimParamA[kBomb])) {
+    if (double(c) >= double(SkillAnimParamA[kBomb])) {
         if (c == int(SkillAnimParamA[kBomb])) {
             SkillAnimAlpha[kBomb] = 255.0f;
             loud.Play(102);

@@ -84,6 +84,7 @@ void Body020(int32_t side) {
     }
     if (f == 1) PlaySoundEffect(SoundCharge);
     TurnChargeAura();
+    if (f == 80) PlaySoundEffect(89);  // the balls set off
     OncePerCallSound hit;
     for (int k = 0; k < 16; ++k) {
         if (f < 40 && double(SkillAnimParamB[k]) <= double(f)) {
@@ -98,7 +99,6 @@ void Body020(int32_t side) {
             SetDollPose(AnimTarget(side), PoseHit);
         }
     }
-    if (f == 80) PlaySoundEffect(89);
 }
 
 }  // namespace

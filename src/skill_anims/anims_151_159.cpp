@@ -595,7 +595,10 @@ int SkillAnimStep158(int32_t side) {
 void SkillAnimDrawFront158(int32_t) {
     BeginAnimDraw();
     DrawUprightAura(SkillEffectSheets.mgc6[2]);
-    DrawSpriteLayer(0, 2, kBlendAdd, SkillEffectSheets.cutter[2], true);
+    // The cutters show once the flight's first call has placed them: the
+    // charge that ends lights them before they have a place.
+    const bool placed = SkillAnimPhase > 2 || (SkillAnimPhase == 2 && SkillAnimFrame > 0);
+    if (placed) DrawSpriteLayer(0, 2, kBlendAdd, SkillEffectSheets.cutter[2], true);
     EndAnimDraw();
 }
 

@@ -25,6 +25,10 @@ struct WholeRun {
 // charges, counted phases and the ramps that end them.
 const WholeRun kWholeRuns[] = {
     {17, 286},  // set-up 1, rage 76, beam 193 (the muzzle empties 33 frames after w 159), calm 16
+    // set-up 1, charge 16, throw 87 (the bomb hits in its 28th call and flies
+    // on hidden; the chain has run out 59 calls later, the bomb long off the
+    // screen, and the phase ends), closing 11 (the aura 128 shrinks by 12)
+    {18, 115},
     {19, 243},  // set-up 1, gather 71 (the aura passes 256 eleven frames after 60), beam 160, closing 11
 };
 

@@ -35,6 +35,17 @@ TEST_F(SkillAnimTest, Skills20To29TakeTheirExactFrameCounts) {
     for (const WholeRun& w : kWholeRuns) RunWholeFromBothSides(w.id, w.framesRunning, 4.0f, 4.0f, w.id);
 }
 
+// The balls set off in volley frame 80 (call 95) with sound 89; a ball that
+// hits the target in that frame is heard after it.
+TEST_F(SkillAnimTest, TheDriftingBallsSetOffBeforeTheirFirstHitIsHeard) {
+    Stage(AnimStage{{2.0f, 8.0f}, {Vec2{200.0f, 0.0f}, Vec2{}}, 1});
+    const AnimRun run = RunAnimOnStage(20, 0);
+    ASSERT_TRUE(run.ended && run.faults.empty());
+    ASSERT_GT(run.sounds.size(), 95u);
+    EXPECT_EQ(run.sounds[95], (std::vector<int>{89, 68}));
+    EXPECT_EQ(SoundFrames(run, 89), (std::vector<int>{95}));
+}
+
 TEST_F(SkillAnimTest, TheLanceVolleyEndsSixteenFramesAfterTheMiddleLanceHits) {
     const AnimRun run = RunAnimOnStage(26, 0);
     ASSERT_TRUE(run.ended);

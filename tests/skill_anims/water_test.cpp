@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
+#include "platform/draw.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
@@ -120,5 +125,48 @@ TEST_F(SkillAnimTest, TheThreeBladesLaunchTenFramesApartWhateverHitsFirst) {
         ASSERT_FALSE(hits.empty());
         EXPECT_LT(hits[0], launches[1]);
         EXPECT_EQ(run.poses.back()[1 - side], PoseHit);
+    }
+}
+
+// Every ball flies before any is tested: a ball that hits in a later ball's
+// launch frame is heard after the launch (skill 269 runs the same step).
+TEST_F(SkillAnimTest, AMudBallHittingInTheNextOnesLaunchFrameIsHeardAfterIt) {
+    using Heard = std::vector<std::pair<int, int>>;
+    for (uint16_t id : {178, 269}) {
+        SCOPED_TRACE(id);
+        Stage(AnimStage{{8.0f, 8.0f}});
+        const AnimRun run = RunAnimOnStage(id, 0);
+        ASSERT_TRUE(run.ended && run.faults.empty());
+        EXPECT_EQ(SoundsOf(run, {102, 68}), (Heard{{16, 102}, {32, 102}, {32, 68}, {48, 102}, {48, 68}, {64, 68}}));
+    }
+}
+
+// The charge lights the three cutters as it ends; they are drawn from the
+// flight's first call on, where it puts them around the moving centre,
+// never before they have a place.
+TEST_F(SkillAnimTest, TheOrbitingCuttersShowOnlyWhereTheFlightPutsThem) {
+    AnimRunOptions keep;
+    keep.keepTraces = true;
+    for (int32_t side : {0, 1}) {
+        SCOPED_TRACE(side);
+        Stage(AnimStage{});
+        const AnimRun run = RunAnimOnStage(158, side, keep);
+        ASSERT_TRUE(run.ended && run.faults.empty());
+        EXPECT_EQ(SoundFrames(run, 107), (std::vector<int>{16}));  // the charge's last call
+        int first = -1;
+        for (size_t f = 0; f < run.traces.size(); ++f) {
+            int cutters = 0;
+            for (const DrawCommand& cmd : run.traces[f]) {
+                if (cmd.image != SkillEffectSheets.cutter[2]) continue;
+                ++cutters;
+                const float cx = (cmd.x[0] + cmd.x[2]) / 2, cy = (cmd.y[0] + cmd.y[2]) / 2;
+                EXPECT_GT(std::abs(cx) + std::abs(cy), 150.0f) << "frame " << f;
+            }
+            if (cutters > 0 && first < 0) {
+                first = int(f);
+                EXPECT_EQ(cutters, 3);
+            }
+        }
+        EXPECT_EQ(first, 17);
     }
 }

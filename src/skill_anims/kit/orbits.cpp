@@ -254,15 +254,18 @@ void MudBalls(int32_t side) {
     }
     TurnChargeAura();
     OncePerCallSound launch, hit;
+    // Every ball flies first; then each bounces and is tested, so a hit in
+    // a later ball's launch frame is heard after the launch.
+    for (int i = 0; i < 3; ++i) {
+        if (double(c) < double(SkillAnimParamB[i])) continue;
+        if (c == int(SkillAnimParamB[i])) {
+            SkillAnimAlpha[i] = 255.0f;
+            launch.Play(102);
+        }
+        if (SkillAnimParamC[i] == 0.0f) FlyLobbed(i);
+    }
     bool allBurst = true;
     for (int i = 0; i < 3; ++i) {
-        if (double(c) >= double(SkillAnimParamB[i])) {
-            if (c == int(SkillAnimParamB[i])) {
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(102);
-            }
-            if (SkillAnimParamC[i] == 0.0f) FlyLobbed(i);
-        }
         GroundBounce(i);
         if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
             SkillAnimParamC[i] = 1.0f;
