@@ -173,19 +173,17 @@ void ValidateKeyConfig(KeyConfig& keys) {
     }
 }
 
-enum class SettingsRead { Read, Rejected };
-
-// Reads exactly one record. Rejected: no file, something other than a regular
-// file of 410 bytes, or a file that cannot be read whole.
-SettingsRead ReadSettingsFile(SettingsRecord& out) {
+// Reads exactly one record. False when there is no file, something other
+// than a regular file of 410 bytes, or a file that cannot be read whole.
+bool ReadSettingsFile(SettingsRecord& out) {
     const int fd = OpenGameFileForReading(SettingsFilePath, nullptr);
-    if (fd < 0) return SettingsRead::Rejected;
+    if (fd < 0) return false;
     std::vector<uint8_t> bytes;
     const bool ok = ReadWholeDescriptor(fd, bytes, sizeof(SettingsRecord) + 1) && bytes.size() == sizeof(SettingsRecord);
     ::close(fd);
-    if (!ok) return SettingsRead::Rejected;
+    if (!ok) return false;
     std::memcpy(&out, bytes.data(), sizeof out);
-    return SettingsRead::Read;
+    return true;
 }
 
 }  // namespace
@@ -301,16 +299,14 @@ void LoadSettings() {
     RemoveStaleTemporaryFile(SettingsFilePath);
     RemoveStaleTemporaryFile(SaveFilePath);
     SettingsRecord read;
-    switch (ReadSettingsFile(read)) {
-    case SettingsRead::Read:
-        // A window below a quarter of the screen in either direction: the
-        // whole record gives way to the defaults, keys and all, silently.
-        if (TakeSettingsRecord(read)) SettingsConfirmed = 1;
-        break;
-    case SettingsRead::Rejected: // a first start too: no settings yet
+    // No file (a first start) or one that can't be read is logged; a window
+    // below a quarter of the screen makes the whole record, keys and all,
+    // give way to the defaults silently.
+    if (!ReadSettingsFile(read)) {
         LogPrintf("%s can't be read\n", ShownGamePath(SettingsFilePath).c_str());
         Settings = SettingsDefaults;
-        break;
+    } else if (TakeSettingsRecord(read)) {
+        SettingsConfirmed = 1;
     }
     // A missing or rejected file is replaced by the defaults at once, by the
     // writer: the title never waits on the disk.
