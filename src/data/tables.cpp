@@ -274,7 +274,10 @@ void ParseDollHeightTable(std::span<const uint8_t> file, DollHeightTable& table)
                 top = 72;
                 bottom = 127;
             }
-            species[v] = DollHeight{int16_t(top), int16_t(bottom), int16_t(top + (bottom - top) / 2)};
+            // Worked in 64 bits: a damaged row's top and bottom can lie a
+            // whole 32-bit range apart.
+            const int64_t midpoint = int64_t(top) + (int64_t(bottom) - int64_t(top)) / 2;
+            species[v] = DollHeight{int16_t(top), int16_t(bottom), int16_t(midpoint)};
         }
         return true;
     });

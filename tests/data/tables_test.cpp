@@ -227,7 +227,8 @@ TEST(TypeChartFile, CellsAndShortFiles) {
 
 TEST(HeightFile, ZeroPairsGetTheDefaultRows) {
     DemoGameCopy folder(DemoLayout::PlainFolders);
-    folder.Write(kHeights, "header\r\n0,a,0,0,10,90,0,0,0,0\r\n1,b,20,100\r\n2,c,none\r\n");
+    folder.Write(kHeights, "header\r\n0,a,0,0,10,90,0,0,0,0\r\n1,b,20,100\r\n2,c,none\r\n"
+                           "3,d,-99999999999,99999999999,-2147483648,2147483647\r\n");
     DollHeightTable heights{};
     LoadDollHeightTable(heights);
     const DollHeight& v0 = heights.rows[0][0];
@@ -248,9 +249,13 @@ TEST(HeightFile, ZeroPairsGetTheDefaultRows) {
         EXPECT_EQ(v.bottom, 128);
         EXPECT_EQ(v.midpoint, 64);
     }
+    // Numbers a whole 32-bit range apart (the long ones clamped to it) still
+    // meet in the middle.
+    EXPECT_EQ(heights.rows[3][0].midpoint, -1);
+    EXPECT_EQ(heights.rows[3][1].midpoint, -1);
     // Past the file's last row: 0, 128 and midpoint 0.
-    EXPECT_EQ(heights.rows[3][0].bottom, 128);
-    EXPECT_EQ(heights.rows[3][0].midpoint, 0);
+    EXPECT_EQ(heights.rows[4][0].bottom, 128);
+    EXPECT_EQ(heights.rows[4][0].midpoint, 0);
 }
 
 TEST(ItemFile, FlagsAreOneOnlyForExactlyOne) {
