@@ -590,6 +590,29 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
     else if (ev.incomingDamage >= hp / 2) ev.slotScore -= active ? 2 : 5;
 }
 
+// The active slot's skills that leave the field while acting (+3, or +7
+// when the puppet moves first or, for strategy B, when the player's switch
+// was anticipated), once a switch is attractive: another slot scores above 5,
+// or above 3 while the active slot scores below 4. E is the active puppet.
+void ScoreLeavingSkills(const Eval& v, int a, const std::array<bool, 4>& eFirst) {
+    BattleState& state = GetBattleState();
+    bool attractive = false;
+    for (int t = 0; t < 6; ++t)
+        if (t != a && (state.aiEval[t].slotScore > 5 || (state.aiEval[t].slotScore > 3 && state.aiEval[a].slotScore < 4)))
+            attractive = true;
+    if (!attractive) return;
+    const Battler& active = GetBattleSide(v.me).battler;
+    const bool foeSwitches = GetCommandPacket(v.foe).menuCommand == BattleCommandParty;
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t e = Skill(active.skills[k]).effectId;
+        if (active.skills[k] == 0 || (e != kEffectHitAndWithdraw && e != kEffectLowerAndWithdraw)) continue;
+        const bool first = eFirst[size_t(k)];
+        if (!(state.aiEval[a].incomingDamage < Hp(v.E) || first)) continue;
+        const bool big = first || (v.strategyB && foeSwitches && v.anticipated);
+        state.aiEval[a].skillScore[k] += big ? 7 : 3;
+    }
+}
+
 void RunStrategy(AiChoice choice, int me, bool strategyB) {
     BattleState& state = GetBattleState();
     // Every order the scoring decides is the battle's turn order when it is
@@ -634,33 +657,18 @@ void RunStrategy(AiChoice choice, int me, bool strategyB) {
     for (int i = 0; i < 4; ++i)
         if (v.P.skills[i] != 0 && kHealingEffects.Has(Skill(v.P.skills[i]).effectId)) v.playerHeals = true;
 
-    bool activeEFirst[4] = {};
-    int activeIn = 0;
+    // Skills that leave the field while acting score when a switch is
+    // attractive. That is weighed in the active slot's own turn of the loop:
+    // the slots before it hold this evaluation's scores, the slots after it
+    // still hold the last evaluation's (nothing in a battle's first).
+    const int a = mine.activeIndex < 6 ? mine.activeIndex : 0;
     for (int s = 0; s < 6; ++s) {
         bool healer = false, eFirstAny = false;
         std::array<bool, 4> eFirstBySkill{};
         EvaluateSlot(v, s, healer, eFirstAny, eFirstBySkill);
-        if (s == mine.activeIndex) {
-            for (int k = 0; k < 4; ++k) activeEFirst[k] = eFirstBySkill[size_t(k)];
-            activeIn = Hp(v.E);
-        }
+        if (s == a) ScoreLeavingSkills(v, a, eFirstBySkill);
     }
     const int8_t lastEvasion = v.E.evasionStage;  // of the last puppet scored
-    // Skills that leave the field while acting, when a switch is attractive.
-    const int a = mine.activeIndex < 6 ? mine.activeIndex : 0;
-    bool attractive = false;
-    for (int t = 0; t < 6; ++t)
-        if (t != a && (state.aiEval[t].slotScore > 5 || (state.aiEval[t].slotScore > 3 && state.aiEval[a].slotScore < 4)))
-            attractive = true;
-    if (attractive) {
-        for (int k = 0; k < 4; ++k) {
-            const uint16_t e = Skill(mine.battler.skills[k]).effectId;
-            if (mine.battler.skills[k] == 0 || (e != kEffectHitAndWithdraw && e != kEffectLowerAndWithdraw)) continue;
-            if (!(state.aiEval[a].incomingDamage < activeIn || activeEFirst[k])) continue;
-            const bool big = activeEFirst[k] || (strategyB && foePacket.menuCommand == BattleCommandParty && v.anticipated);
-            state.aiEval[a].skillScore[k] += big ? 7 : 3;
-        }
-    }
     // Ranking.
     const int u = choice == AiChoosingCommand ? 2 : 0;
     for (int k = 0; k < 4; ++k) {

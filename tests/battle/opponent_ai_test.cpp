@@ -504,6 +504,9 @@ TEST(OpponentAI, LeavingSkillsScoreWhenASwitchIsAttractive) {
     // hurts. With strategy B, Gamma scores -4 + 5 (its status skill) + 5 (m
     // = 0) = 6 or more: a switch is attractive; with strategy A it scores far
     // below (-10, -20 for a status skill), and so does a fainted Gamma.
+    // Beta, in slot 0, is weighed before Gamma's slot is scored: the first
+    // evaluation of the battle finds Gamma's slot at 0, the second finds what
+    // the first gave it.
     ScopedSkill status1(1, 1, kCategoryStatus, 0, 0);
     ScopedSkill status2(2, 1, kCategoryStatus, 0, 0);
     RegisterSkillRules();
@@ -521,7 +524,7 @@ TEST(OpponentAI, LeavingSkillsScoreWhenASwitchIsAttractive) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int score[2];
+        int first[2], second[2];
         for (uint16_t effect : {uint16_t(0), kEffectHitAndWithdraw}) {
             ScopedSkill hit(4, 1, kCategoryFocus, effect, 40);
             HeadlessBattle battle({{kPlainSpecies, 50}, {kPlainSpecies, 50}},
@@ -533,11 +536,14 @@ TEST(OpponentAI, LeavingSkillsScoreWhenASwitchIsAttractive) {
             GetBattler(1).skills[0] = 4, GetBattler(1).skills[1] = 0;
             if (c.gammaFainted) GetBattleSide(1).slots[1].puppet.hp = 0;
             if (c.playerSwitches) GetCommandPacket(0).menuCommand = BattleCommandParty, GetCommandPacket(0).switchSlot = 1;
-            if (c.strategyB) ChooseEnemyCommandB(AiChoosingReplacement);
-            else ChooseEnemyCommandA(AiChoosingReplacement);
-            score[effect == 0 ? 0 : 1] = GetBattleState().aiEval[0].skillScore[0];
+            for (int* score : {first, second}) {
+                if (c.strategyB) ChooseEnemyCommandB(AiChoosingReplacement);
+                else ChooseEnemyCommandA(AiChoosingReplacement);
+                score[effect == 0 ? 0 : 1] = GetBattleState().aiEval[0].skillScore[0];
+            }
         }
-        EXPECT_EQ(score[1] - score[0], c.bonus);
+        EXPECT_EQ(first[1] - first[0], 0);
+        EXPECT_EQ(second[1] - second[0], c.bonus);
     }
     ResetSkillRuleHooks();
 }
