@@ -12,6 +12,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/throws.h"
+#include "skill_anims/kit/shot_courses.h"
 #include "skill_anims/own_images.h"
 
 namespace {
@@ -335,26 +336,20 @@ void SetUp705(int32_t side) {
     for (int i = 0; i < kBlades; ++i) SkillAnimParamF[i] = float(2 + i);
 }
 
+// Each blade in turn moves (and leaves, sound 139 once a call) from its
+// launch frame on, struck or not, and is then tested, launched or not: its
+// first strike sounds 68 (once a call) before a later blade leaves in the
+// same frame, and the blade flies on at full level.
 void Flight705(int32_t side, int32_t f) {
-    Battler& target = AnimTarget(side);
     OncePerCallSound launch, strike;
-    for (int i = 0; i < kBlades; ++i) {
-        if (float(f) >= SkillAnimParamB[i]) {
+    FlyAtTarget(
+        side, kBlades, f,
+        [&](int i, bool moving) {
+            if (moving) return;
             MoveSprite(i);
-            if (SkillAnimParamD[i] == 0.0f) {
-                SkillAnimParamD[i] = 1.0f;
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(139);
-            }
-        }
-    }
-    for (int i = 0; i < kBlades; ++i) {
-        if (SkillAnimParamC[i] != 0.0f || !HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0))
-            continue;
-        SkillAnimParamC[i] = 1.0f;
-        strike.Play(68);
-        SetDollPose(target, PoseHit);
-    }
+            MoveOrLaunchShot(i, false, launch, 139);
+        },
+        [&](int) { strike.Play(68); }, 0, false);
     SkillAnimFrame = f + 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "anim_fixture.h"
@@ -163,4 +164,23 @@ TEST_F(SkillAnimTest, TheBladesOf705FlyThroughTheTargetAtFullLevel) {
             for (int i = 0; i < 3; ++i) lowestFlying = std::min(lowestFlying, SkillAnimAlpha[i]);
     });
     EXPECT_EQ(lowestFlying, 255.0f);
+}
+
+// Each blade is tested as the flight comes to it, after its own move and
+// launch and before the next blade's: with the target 80 further off, blade
+// 0 strikes on flight frame 10 (call 27), the frame blade 1 leaves, and
+// blade 1 on frame 20, the frame blade 2 leaves; each strike is heard before
+// that launch.
+TEST_F(SkillAnimTest, ABladeOf705StrikingInTheNextOnesLaunchFrameIsHeardBeforeIt) {
+    using Heard = std::vector<std::pair<int, int>>;
+    for (int32_t side : {0, 1}) {
+        SCOPED_TRACE(side);
+        AnimStage stage{{4.0f, 4.0f}, {}, 705};
+        stage.offset[1 - side] = Vec2{-80.0f, 0.0f};
+        Stage(stage);
+        const AnimRun run = RunAnimOnStage(705, side);
+        ASSERT_TRUE(run.ended && run.faults.empty());
+        EXPECT_EQ(SoundsOf(run, {139, 68}),
+                  (Heard{{17, 139}, {27, 68}, {27, 139}, {37, 68}, {37, 139}, {47, 68}}));
+    }
 }
