@@ -364,15 +364,18 @@ void Flower806(int i, int32_t side, OncePerCallSound& pillar) {
     float& state = SkillAnimParamC[i];
     switch (int(state)) {
     case 0:
+        // A growing flower already draws in and lowers the centre, in every
+        // call of its growth.
         SkillAnimScale[i] = float(double(SkillAnimScale[i]) + 0.2);
-        if (SkillAnimScale[i] <= 2.0f) return;
-        SkillAnimScale[i] = 2.0f;
-        state = 1.0f;
+        if (SkillAnimScale[i] > 2.0f) {
+            SkillAnimScale[i] = 2.0f;
+            state = 1.0f;
+        }
         [[fallthrough]];
     case 1: {
         DrawIn(r);
-        // Each flower still circling lowers the common centre by a 384th of
-        // its drop; the one that takes it onto the ground line goes on.
+        // Each flower growing or circling lowers the common centre by a 384th
+        // of its drop; the one that takes it onto the ground line goes on.
         float& y = SkillAnimPos[kCentre].y;
         y = float(double(y) + (kGroundLine - double(SkillAnimGoal[kCentre].y)) / 384.0);
         if (double(y) > kGroundLine) {

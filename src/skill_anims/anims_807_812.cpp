@@ -169,11 +169,14 @@ void Circle808(int32_t side) {
                 OrbitNote(i, side);
             }
         }
+    }
+    // Every note, launched or not, is then tested: its first touch shows the
+    // target hit, without a sound.
+    for (int i = 0; i < kNotes; ++i)
         if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
             SetDollPose(AnimTarget(side), PoseHit);
         }
-    }
 }
 
 // The notes on one side of the doll (flag 1.0 behind, 0 in front) at scale 4.

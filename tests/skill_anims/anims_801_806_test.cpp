@@ -228,3 +228,33 @@ TEST_F(SkillAnimTest, TheFlowersOf806SinkToTheGroundRaisePillarsAndStayAtLevelTh
             ExpectRunAloofFromLeftoverCount(RunAnimOnStage(806, side), 806, side, restage);
         }
 }
+
+// A flower still growing already draws in and lowers the orbit's centre: all
+// eight sink it by a 48th of its drop from the circling's first call, so it
+// meets the ground line on the 48th and the run is nine calls shorter than
+// if the growing flowers waited.
+TEST_F(SkillAnimTest, TheGrowingFlowersOf806AlreadyLowerTheCentre) {
+    for (int32_t side : {0, 1}) {
+        Stage(AnimStage{{4.0f, 4.0f}, {}, 806u});
+        float start = 0.0f, afterFirst = 0.0f, radiusBefore = 0.0f, radiusAfter = 0.0f;
+        int grounded = -1;
+        StepThrough(806, side, [&](int k) {
+            if (k == 15) {
+                start = SkillAnimPos[100].y;
+                radiusBefore = SkillAnimVel[0].x;
+            }
+            if (k == 16) {
+                afterFirst = SkillAnimPos[100].y;
+                radiusAfter = SkillAnimVel[0].x;
+                EXPECT_EQ(SkillAnimParamC[0], 0.0f) << "the flowers still grow";
+            }
+            if (grounded < 0 && SkillAnimPos[100].y == 490.0f) grounded = k;
+        });
+        EXPECT_EQ(start, SkillAnimGoal[100].y);
+        EXPECT_NEAR(afterFirst - start, (490.0 - start) / 48.0, 1e-3) << side;
+        EXPECT_EQ(radiusAfter, radiusBefore - 4.0f);
+        EXPECT_EQ(grounded, 15 + 48) << side;
+        Stage(AnimStage{{4.0f, 4.0f}, {}, 806u});
+        RunWholeCount(806, side, 189);
+    }
+}
