@@ -287,6 +287,11 @@ void BoulderSetUp(int32_t side) {
 }
 
 void BoulderFallFrame(int32_t side) {
+    // The call after the target lands only ends the phase.
+    if (SkillAnimParamA[kBoulderToss] != 0.0f) {
+        AdvanceAnimPhase();
+        return;
+    }
     const int32_t f = ++SkillAnimFrame;
     Battler& target = AnimTarget(side);
     if (double(f) >= double(SkillAnimParamA[kBoulder])) {
@@ -328,7 +333,7 @@ void BoulderFallFrame(int32_t side) {
         }
         EarthQuakeFrame(SkillAnimParamA[kBoulderQuake], f);
     }
-    if (SkillAnimParamA[kBoulderToss] != 0.0f || f >= kFallLastFrame) AdvanceAnimPhase();
+    if (f >= kFallLastFrame) AdvanceAnimPhase();
 }
 
 }  // namespace

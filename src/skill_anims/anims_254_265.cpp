@@ -291,7 +291,10 @@ void SkillAnimDrawFront257(int32_t side) {
 // Thrown sprites run the blade volley of skill 28: ParamA launch frame,
 // ParamB launched, ParamC hit; ParamD the picture where it varies. The three
 // stones of 259 are cleared at the end as skill 28's blades are; the grains
-// and the single stone keep their levels.
+// and the single stone keep their levels. The grains of 258 and 264 and the
+// single stone of 261 end their volley in the frame that leaves none of
+// them shown, so the fade begins with the next call (259's stones, as
+// skill 28's blades, take one more call to end theirs).
 namespace {
 const double kGrainDy[7] = {-48.0, -24.0, 0.0, 24.0, 48.0, 72.0, 96.0};
 const int kGrainLaunch[7] = {6, 4, 2, 0, 2, 4, 6};
@@ -304,6 +307,16 @@ const BladeVolleyValues kStones{3, kStoneDy, kStoneLaunch, PI / 2.0, 0.0, 92, fa
 const double kOneStoneDy[1] = {0.0};
 const int kOneStoneLaunch[1] = {0};
 const BladeVolleyValues kOneStone{1, kOneStoneDy, kOneStoneLaunch, PI / 2.0, 0.0, 92, false, false, true, 32.0, 90};
+
+// One frame of the volley of `v`, which ends as soon as a frame leaves no
+// sprite shown.
+void VolleyEndingWhenNoneShown(int32_t side, const BladeVolleyValues& v) {
+    BladeVolley(side, v);
+    if (SkillAnimPhase != 2) return;  // the volley's time was up
+    for (int i = 0; i < v.count; ++i)
+        if (SkillAnimAlpha[i] != 0.0f) return;
+    AdvanceAnimPhase();
+}
 
 // Each of the first `count` sprites draws its picture, one of the six
 // stones.
@@ -340,7 +353,7 @@ int SkillAnimStep258(int32_t side) {
         BladeVolleyFade(s, kGrains);
         if (SkillAnimPhase == kAnimStepsOver) tint = 0.0f;
     };
-    return ThreePhaseStep(side, setUp, charge, [](int32_t s) { BladeVolley(s, kGrains); }, fade);
+    return ThreePhaseStep(side, setUp, charge, [](int32_t s) { VolleyEndingWhenNoneShown(s, kGrains); }, fade);
 }
 
 void SkillAnimDrawBack258(int32_t) {
@@ -366,8 +379,13 @@ void SkillAnimDrawFront259(int32_t side) {
 }
 
 int SkillAnimStep261(int32_t side) {
-    if (SkillAnimPhase == 0) PickStones(1);
-    return BladeVolleyStep(side, kOneStone);
+    const auto setUp = [](int32_t s) {
+        PickStones(1);
+        BladeVolleySetUp(s, kOneStone);
+        EnterFirstPhase();
+    };
+    return ChargedShotStep(side, setUp, [](int32_t s) { VolleyEndingWhenNoneShown(s, kOneStone); },
+                           [](int32_t s) { BladeVolleyFade(s, kOneStone); });
 }
 
 static void DrawThrownStone(int32_t side, int auraImage, int mode, int image) {
@@ -412,7 +430,7 @@ void SetUp264(int32_t side) {
 }  // namespace
 
 int SkillAnimStep264(int32_t side) {
-    return ChargedShotStep(side, SetUp264, [](int32_t s) { BladeVolley(s, kFan); },
+    return ChargedShotStep(side, SetUp264, [](int32_t s) { VolleyEndingWhenNoneShown(s, kFan); },
                            [](int32_t s) { BladeVolleyFade(s, kFan); });
 }
 

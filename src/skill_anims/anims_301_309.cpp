@@ -360,7 +360,9 @@ void Body306(int32_t side) {
     }
     for (int k = 0; k < kSegments; ++k)
         if (SkillAnimPos[k].x >= 0.0f && SkillAnimPos[k].x <= 960.0f) inside = true;
-    if (!inside) EndPhaseEarly(60);
+    // Once the bolt has crossed the screen the curtain parts from the next
+    // call on.
+    if (!inside) AdvanceAnimPhase();
 }
 
 }  // namespace

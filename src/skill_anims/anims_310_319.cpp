@@ -233,23 +233,27 @@ void Volley313(int32_t side) {
     OncePerCallSound launch, hit;
     bool anyInside = false;
     static const IntRect kGrownScreen{-130, -130, 1090, 850};
+    // Every shot due moves before any is tested, so a frame's launch is
+    // heard before its hits.
     for (int k = 0; k < 9; ++k) {
-        const bool launched = double(SkillAnimParamA[k]) <= double(f);
-        if (launched) {
-            MoveSprite(k);
-            if (double(SkillAnimParamA[k]) == double(f)) {
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(107);
-            }
+        if (double(SkillAnimParamA[k]) > double(f)) continue;
+        MoveSprite(k);
+        if (double(SkillAnimParamA[k]) == double(f)) {
+            SkillAnimAlpha[k] = 255.0f;
+            launch.Play(107);
         }
-        if (SkillAnimParamB[k] == 0.0f && HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0)) {
-            SkillAnimParamB[k] = 1.0f;
-            hit.Play(68);
-            SetDollPose(target, PoseHit);
-        }
-        if (launched && RectContainsPoint(kGrownScreen, SkillAnimPos[k])) anyInside = true;
+        if (RectContainsPoint(kGrownScreen, SkillAnimPos[k])) anyInside = true;
     }
-    if (!anyInside) EndPhaseEarly(89);
+    for (int k = 0; k < 9; ++k) {
+        if (SkillAnimParamB[k] != 0.0f || !HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0))
+            continue;
+        SkillAnimParamB[k] = 1.0f;
+        hit.Play(68);
+        SetDollPose(target, PoseHit);
+    }
+    // Once every launched shot has left the grown screen the fade begins
+    // with the next call.
+    if (!anyInside) AdvanceAnimPhase();
 }
 
 }  // namespace

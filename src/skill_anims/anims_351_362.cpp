@@ -656,15 +656,18 @@ void Body360(int32_t side) {
     TurnChargeAura();
     MoveWindBand(kAirRaidCopies);
     OncePerCallSound launch, hit;
+    // Every blade due moves before any is tested, so a frame's launch is
+    // heard before its hits.
     for (int k = 0; k < 5; ++k) {
-        if (double(SkillAnimParamA[k]) <= double(c)) {
-            MoveSprite(k);
-            CycleCells(SkillAnimParamB[k], SkillAnimParamD[k], 0, 3);
-            if (double(SkillAnimParamA[k]) == double(c)) {
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(79);
-            }
+        if (double(SkillAnimParamA[k]) > double(c)) continue;
+        MoveSprite(k);
+        CycleCells(SkillAnimParamB[k], SkillAnimParamD[k], 0, 3);
+        if (double(SkillAnimParamA[k]) == double(c)) {
+            SkillAnimAlpha[k] = 255.0f;
+            launch.Play(79);
         }
+    }
+    for (int k = 0; k < 5; ++k) {
         if (SkillAnimParamC[k] == 0.0f && HitsTarget(side, k)) {
             SkillAnimParamC[k] = 1.0f;
             SkillAnimAlpha[k] = 0.0f;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/battle_state.h"
+#include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
@@ -103,15 +104,18 @@ int FallingBoltsPhases(int32_t side, const FallingBolts& v) {
         if (PhaseOver(90)) return 1;
         const int c = SkillAnimFrame++;
         OncePerCallSound launch, hit;
+        // Every bolt due falls before any is tested, so a frame's launch is
+        // heard before its hits.
         for (int k = 0; k < v.count; ++k) {
             const int at = int(SkillAnimParamA[k]);
             if (c >= at) MoveSprite(k);
             if (c == at) launch.Play(50);
-            if (v.hitTest && SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
-                SkillAnimParamB[k] = 1.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
+        }
+        for (int k = 0; k < v.count; ++k) {
+            if (!v.hitTest || SkillAnimParamB[k] != 0.0f || !HitsTarget(side, k)) continue;
+            SkillAnimParamB[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
         }
         return 1;
     }
@@ -155,10 +159,47 @@ void SkillAnimDrawFront417(int32_t side) {
 }
 
 // ================================ Skill 418 ===============================================
-// Skill 123's volley from above the actor's head: sparks drawn across their
-// course at scale 4, cycling their cells.
+// Three sparks thrown from above the actor's head (slots 0-2: ParamA launch
+// frame, ParamB cell, ParamC cell timer), drawn by skill 123's layer. The
+// throw ends in the call whose counter reaches 90, or in the call after a
+// frame that leaves every spark out; either call only ends it, and the fade
+// begins with the call after.
+namespace {
 
-int SkillAnimStep418(int32_t side) { return ThreeShotVolleyStep(side, ThreeShotValues{76, PI / 2.0, 4.0, true}); }
+void SetUp418(int32_t side) {
+    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+    const Vec2 p{a.x, float(double(a.y) - 64.0 * ActorSize(side))};
+    const double dir = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
+    for (int k = 0; k < 3; ++k) {
+        SkillAnimPos[k] = p;
+        PolarToVector(SkillAnimVel[k], float(dir), 16.0f);
+        SkillAnimAngle[k] = float(dir + PI / 2.0);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamA[k] = float(1 + 9 * k);
+        SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
+    }
+    StartChargeAura(p);
+    EnterFirstPhase();
+}
+
+void Throw418(int32_t side) {
+    const int f = ++SkillAnimFrame;
+    if (f >= 90) {
+        AdvanceAnimPhase();
+        return;
+    }
+    const bool anyLeft = LaunchThenStrikeFrame(side, f, 3, 76);
+    for (int k = 0; k < 3; ++k)
+        if (f >= int(SkillAnimParamA[k])) CycleCells(SkillAnimParamC[k], SkillAnimParamB[k], 0, 3);
+    if (!anyLeft) SkillAnimFrame = kPhaseOver;
+}
+
+}  // namespace
+
+int SkillAnimStep418(int32_t side) {
+    return ChargedShotStep(side, SetUp418, Throw418, [](int32_t s) { StandardFadePhase(s, 0, 3); }, true);
+}
 
 void SkillAnimDrawFront418(int32_t) { DrawThreeShotVolley(SkillEffectSheets.mgc6[7], SkillEffectSheets.denki); }
 
@@ -335,9 +376,10 @@ void SetUp423(int32_t side) {
 void Strike423(int32_t side) {
     const double d = AnimDirection(side);
     const int f = ++SkillAnimFrame;
+    // The call that finds the counter at 240 or past it (the burst over, or
+    // the time out) only ends the strike; the fade begins with the next.
     if (f >= 240) {
         AdvanceAnimPhase();
-        Fade423(side);
         return;
     }
     TurnChargeAura();

@@ -20,7 +20,8 @@
 
 namespace {
 constexpr int kStreaks = 16;
-// The gather's counter once the orb has faded out: the next call closes.
+// The gather's counter once the orb has faded out: the next call only ends
+// the phase, and the fade begins with the call after.
 constexpr int32_t kOrbGone = 1024;
 }  // namespace
 
@@ -71,7 +72,7 @@ int SkillAnimStep451(int32_t side) {
             return 1;
         }
         AdvanceAnimPhase();
-        [[fallthrough]];
+        return 1;
     case 3:  // fade
         if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
         ComeBackFromRecoil(side);

@@ -398,15 +398,18 @@ int SkillAnimStep460(int32_t side) {
         }
         OncePerCallSound launch, hit;
         bool anyLeft = false;
+        // Every flare due falls before any is tested, so a frame's launch is
+        // heard before its hits.
         for (int k = 0; k < 3; ++k) {
             const int start = int(SkillAnimParamC[k]);
-            if (f >= start) {
-                MoveSprite(k);
-                if (f == start) {
-                    SkillAnimAlpha[k] = 255.0f;
-                    launch.Play(71);
-                }
+            if (f < start) continue;
+            MoveSprite(k);
+            if (f == start) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(71);
             }
+        }
+        for (int k = 0; k < 3; ++k) {
             if (SkillAnimAlpha[k] != 0.0f && HitsTarget(side, k)) {
                 SkillAnimAlpha[k] = 0.0f;
                 hit.Play(68);

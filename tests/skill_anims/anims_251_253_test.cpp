@@ -116,8 +116,9 @@ TEST_F(SkillAnimTest, TheBoulderEruptionTossesTheTargetUntilItLands) {
         }
         ASSERT_GT(start, 1 + 32) << side;
         // The eruption's frame only starts it; 65 spinning frames follow, the
-        // landing in the 66th, the end one call later.
-        EXPECT_EQ(call, start + 66 + 1) << side;
+        // landing in the 66th; the next call only ends the phase, and the end
+        // frame comes one call later.
+        EXPECT_EQ(call, start + 66 + 2) << side;
         const size_t s = size_t(start - 1);
         EXPECT_EQ(angle[s], 0.0f);
         EXPECT_EQ(offsetY[s + 1], -32.0f);
@@ -126,6 +127,10 @@ TEST_F(SkillAnimTest, TheBoulderEruptionTossesTheTargetUntilItLands) {
         EXPECT_EQ(angle[s + 65], spun) << side;
         EXPECT_EQ(angle[s + 66], spun) << side;
         EXPECT_NE(shake[s + 66], 0.0f);
+        // The call after the landing changes nothing.
+        EXPECT_EQ(angle[s + 67], spun) << side;
+        EXPECT_EQ(offsetY[s + 67], 0.0f);
+        EXPECT_EQ(shake[s + 67], shake[s + 66]);
         // The last frame stills the field and puts the picture back.
         EXPECT_EQ(shake.back(), 0.0f);
         EXPECT_EQ(angle.back(), 0.0f);

@@ -170,7 +170,7 @@ TEST_F(SkillAnimTest, TheBoltCrossesTheClosedCurtainInSeventeenFramesAndTheCurta
             RunSkillAnim(306, side);
             ++boltFrames;
         }
-        EXPECT_EQ(boltFrames, 18);  // 17 frames and the switch
+        EXPECT_EQ(boltFrames, 17);  // the 17th frame ends the bolt: the next call parts the curtain
         const float ty = DollCentre(GetBattler(1 - side)).y;
         int open = 0;
         while (RunSkillAnim(306, side)) ++open;

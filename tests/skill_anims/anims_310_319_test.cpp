@@ -132,6 +132,21 @@ TEST_F(SkillAnimTest, ShotsFromBehindTheActorLeaveEveryEightFramesRowByRow) {
     }
 }
 
+// Every shot due leaves before any is tested, so a shot that strikes in the
+// frame the next one leaves is heard after that launch: here, a small actor
+// and a small target close by, every eight frames from volley frame 17 on.
+TEST_F(SkillAnimTest, AShotFromBehindStrikingAsTheNextLeavesIsHeardAfterIt) {
+    using Heard = std::vector<std::pair<int, int>>;
+    AnimStage stage{{1.0f, 1.0f}};
+    stage.offset[1].x = -200.0f;
+    Stage(stage);
+    const AnimRun run = RunAnimOnStage(313, 0);
+    ASSERT_TRUE(run.ended && run.faults.empty());
+    EXPECT_EQ(SoundsOf(run, {107, 68}),
+              (Heard{{17, 107}, {25, 107}, {33, 107}, {33, 68}, {41, 107}, {41, 68}, {49, 107}, {49, 68}, {57, 107},
+                     {57, 68}, {65, 107}, {65, 68}, {73, 107}, {73, 68}, {81, 107}, {81, 68}, {89, 68}, {97, 68}}));
+}
+
 TEST_F(SkillAnimTest, GearsTurnFromTheirLaunchAndFlyAtTwentyFour) {
     RunCalls(314, 0, 1);
     for (int i = 0; i < 3; ++i) {

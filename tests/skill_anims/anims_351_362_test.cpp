@@ -1,6 +1,7 @@
 // Skill animations of ids 351-361: whole runs with their exact frame counts,
 // the whirlwind's lift of the target's picture, the tint the swaying
-// whirlwinds drain, and the band that scrolls toward the opponent.
+// whirlwinds drain, the band that scrolls toward the opponent, and the order
+// of a wind blade's throw and strike sounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,4 +90,19 @@ TEST_F(SkillAnimTest, TheWindBandScrollsTowardTheOpponentWithCopiesTrailingBehin
         }
         EXPECT_EQ(SkillAnimAlpha[1001], 0.0f);
     }
+}
+
+// Every blade due moves before any is tested, so a blade that strikes in the
+// frame the next one is thrown is heard after that throw (flight frame 21
+// here: a small actor and a small target close by).
+TEST_F(SkillAnimTest, AWindBladeStrikingAsTheNextIsThrownIsHeardAfterIt) {
+    using Heard = std::vector<std::pair<int, int>>;
+    AnimStage stage{{1.0f, 1.0f}};
+    stage.offset[1].x = -220.0f;
+    Stage(stage);
+    const AnimRun run = RunAnimOnStage(360, 0);
+    ASSERT_TRUE(run.ended && run.faults.empty());
+    const Heard heard = SoundsOf(run, {79, 68});
+    ASSERT_GE(heard.size(), 4u);
+    EXPECT_EQ(Heard(heard.begin(), heard.begin() + 4), (Heard{{16, 79}, {26, 79}, {36, 79}, {36, 68}}));
 }

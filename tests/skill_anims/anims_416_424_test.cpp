@@ -3,7 +3,9 @@
 // chains and strikes that their descriptions pin down.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "anim_fixture.h"
@@ -61,20 +63,28 @@ TEST_F(SkillAnimTest, Skills416To424RunAsTheirPhasesAddUp) {
 }
 
 TEST_F(SkillAnimTest, TheMembersRunAsTheirMasters) {
-    // 418 is skill 123's volley with sound 76 at a launch; 421 is skill 58's
-    // diamond fan at scale 4, as skill 127 runs it.
+    // 418 throws as skill 123's volley with sound 76 at a launch, but the call
+    // that ends its throw only ends it, so its fade (the actor back at rest)
+    // begins one call later; 421 is skill 58's diamond fan at scale 4, as
+    // skill 127 runs it.
     auto calm = [] { GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal; };
     for (int32_t side : {0, 1}) {
         calm();
         const AnimRun fire = RunAnimOnStage(123, side);
         calm();
         const AnimRun sparks = RunAnimOnStage(418, side);
-        EXPECT_EQ(sparks.framesRunning, fire.framesRunning);
-        EXPECT_EQ(sparks.poses, fire.poses);
+        size_t fade = size_t(FirstPose(fire, side, 1));
+        while (fade < fire.poses.size() && fire.poses[fade][size_t(side)] != 0) ++fade;
+        ASSERT_LT(fade, fire.poses.size());
+        EXPECT_EQ(sparks.framesRunning, fire.framesRunning + 1);
+        std::vector<std::array<uint8_t, 2>> poses = fire.poses;
+        poses.insert(poses.begin() + std::ptrdiff_t(fade), poses[fade - 1]);
+        EXPECT_EQ(sparks.poses, poses);
         std::vector<std::vector<int>> expected = fire.sounds;
         for (auto& frame : expected)
             for (int& id : frame)
                 if (id == 75) id = 76;
+        expected.insert(expected.begin() + std::ptrdiff_t(fade), std::vector<int>{});
         EXPECT_EQ(sparks.sounds, expected);
         EXPECT_EQ(SoundFrames(sparks, 76), (std::vector<int>{16, 25, 34}));
         EXPECT_TRUE(sparks.faults.empty());
@@ -214,6 +224,20 @@ TEST_F(SkillAnimTest, OnlyBoltsWithinTheTargetsBodyRadiusStrikeIt) {
     }
 }
 
+// Every bolt due falls before any is tested, so a bolt striking in the
+// fourth one's launch frame is heard after that launch (a small actor, a
+// large target moved toward it).
+TEST_F(SkillAnimTest, AFallingBoltStrikingAsTheLastLeavesIsHeardAfterItsLaunch) {
+    using Heard = std::vector<std::pair<int, int>>;
+    AnimStage stage{{1.0f, 6.0f}};
+    stage.offset[1] = Vec2{-300.0f, -120.0f};
+    Stage(stage);
+    const AnimRun run = RunAnimOnStage(420, 0);
+    ASSERT_TRUE(run.ended && run.faults.empty());
+    EXPECT_EQ(SoundsOf(run, {50, 68}),
+              (Heard{{2, 50}, {6, 50}, {10, 50}, {14, 50}, {14, 68}, {15, 68}, {19, 68}, {26, 68}}));
+}
+
 TEST_F(SkillAnimTest, TheVortexBoltEndsSixteenFramesAfterItsFirstStrikeOrRunsOutItsStrike) {
     for (int32_t side : {0, 1}) {
         const AnimRun run = RunAnimOnStage(423, side);
@@ -229,11 +253,12 @@ TEST_F(SkillAnimTest, TheVortexBoltEndsSixteenFramesAfterItsFirstStrikeOrRunsOut
         EXPECT_EQ(strikes[0], 46);
         EXPECT_EQ(strikes[1], hits[0]);
         EXPECT_EQ(FirstPose(run, 1 - side, 2), hits[0]);
-        // The burst's four cells of four frames, then the aura of 32 x 4
-        // closing by 3 x 4 in 11 frames.
-        EXPECT_EQ(run.framesRunning, hits[0] + 16 + 11);
+        // The burst's four cells of four frames, a call that only ends the
+        // strike, then the aura of 32 x 4 closing by 3 x 4 in 11 frames.
+        EXPECT_EQ(run.framesRunning, hits[0] + 16 + 1 + 11);
     }
-    // With the target beyond reach nothing strikes: the strike runs to f = 240.
+    // With the target beyond reach nothing strikes: the strike runs to f = 240,
+    // whose call only ends it.
     AnimStage behind;
     behind.offset[1].x = -30000.0f;
     Stage(behind);
@@ -241,5 +266,5 @@ TEST_F(SkillAnimTest, TheVortexBoltEndsSixteenFramesAfterItsFirstStrikeOrRunsOut
     ASSERT_TRUE(miss.ended);
     EXPECT_TRUE(SoundFrames(miss, 68).empty());
     EXPECT_EQ(FirstPose(miss, 1, 2), -1);
-    EXPECT_EQ(miss.framesRunning, 17 + 239 + 11);
+    EXPECT_EQ(miss.framesRunning, 17 + 239 + 1 + 11);
 }

@@ -68,9 +68,9 @@ TEST_F(SkillAnimTest, Skills451And456RunAsTheirPhasesAddUp) {
     };
     const Case cases[] = {
         // 16 charge calls (the first is the set-up), gather and fire f = 1-192
-        // (the orb is below 0 at 192), the fade's 16 calls (the darkening
-        // falls from 64 by 4; the first runs in the switching call)
-        {451, 16 + 192 + 16, {16}, 74, 0},
+        // (the orb is below 0 at 192), the call that only ends the phase, the
+        // fade's 16 calls (the darkening falls from 64 by 4)
+        {451, 16 + 192 + 1 + 16, {16}, 74, 0},
         // set-up, 16 charge calls, 60 flight calls + the switch, the radius
         // of 32 x 4 closing by 3 x 4 in 11 calls
         {456, 1 + 16 + 61 + 11, {17, 27, 37}, 89, 1},
@@ -134,8 +134,14 @@ TEST_F(SkillAnimTest, TheLightBeamGathersFiresAndRecoils) {
         EXPECT_EQ(SkillAnimPhase, 2);
         RunSkillAnim(451, side);  // f = 192
         EXPECT_EQ(SkillAnimPhase, 2);
-        RunSkillAnim(451, side);  // the fade begins
+        // The next call only ends the phase; the fade's first frame is the
+        // call after.
+        const float darkening = SkillAnimAlpha[kScreenTintSlot];
+        RunSkillAnim(451, side);
         EXPECT_EQ(SkillAnimPhase, 3);
+        EXPECT_EQ(GetBattler(side).spriteMode, PoseActing);
+        EXPECT_EQ(SkillAnimAlpha[kScreenTintSlot], darkening);
+        RunSkillAnim(451, side);
         EXPECT_EQ(GetBattler(side).spriteMode, PoseNormal);
         int calls = 1;
         while (RunSkillAnim(451, side)) ++calls;

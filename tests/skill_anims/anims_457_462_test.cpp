@@ -108,6 +108,17 @@ TEST_F(SkillAnimTest, TheStarFlaresEndTheCallAfterTheLastOneHits) {
     EXPECT_EQ(miss.framesRunning, 91);
 }
 
+// Every flare due falls before any is tested, so the first flare striking in
+// the third one's launch frame (a small actor, a large target) is heard after
+// that launch.
+TEST_F(SkillAnimTest, AFlareStrikingAsTheNextFallsIsHeardAfterItsLaunch) {
+    using Heard = std::vector<std::pair<int, int>>;
+    Stage(AnimStage{{1.0f, 8.0f}});
+    const AnimRun run = RunAnimOnStage(460, 0);
+    ASSERT_TRUE(run.ended && run.faults.empty());
+    EXPECT_EQ(SoundsOf(run, {71, 68}), (Heard{{0, 71}, {9, 71}, {18, 71}, {18, 68}, {23, 68}, {32, 68}}));
+}
+
 TEST_F(SkillAnimTest, TheProtectiveFieldsEndWithTheFieldStillAt15) {
     for (uint16_t id : {461, 462}) {
         ResetSkillAnimWork();

@@ -2,6 +2,8 @@
 // volley, the javelins, the triple spinning shot and the orb ring burst. Whole
 // runs with their call counts, sounds and poses on the standard stage (size
 // class 4 on both sides), and one frame of each through the real renderer.
+// Also the order of a frame's sounds in the bouncing seeds of skills 230 and
+// 324.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,6 +47,23 @@ TEST_F(SkillAnimTest, EveryMemberOfTheSharedCoursesRunsItsWholeCount) {
             EXPECT_EQ(run.poses.back()[side], 0) << "id " << c.id;  // the actor back to normal
             EXPECT_EQ(run.poses.back()[1 - side], c.id == 820 ? 0 : 2) << "id " << c.id;  // left hit (820 never hits)
         }
+}
+
+// Every seed due is thrown before any is tested against the target, so a seed
+// that strikes in the frame the next one is thrown is heard after the throw.
+// A small thrower and a large target moved toward it: each seed strikes just
+// as the next leaves.
+TEST_F(SkillAnimTest, ABouncingSeedStrikingInTheNextOnesThrowFrameIsHeardAfterIt) {
+    using Heard = std::vector<std::pair<int, int>>;
+    for (uint16_t id : {230, 324}) {
+        SCOPED_TRACE(id);
+        AnimStage stage{{1.0f, 5.0f}};
+        stage.offset[1] = Vec2{280.0f, -80.0f};
+        Stage(stage);
+        const AnimRun run = RunAnimOnStage(id, 0);
+        ASSERT_TRUE(run.ended && run.faults.empty());
+        EXPECT_EQ(SoundsOf(run, {102, 68}), (Heard{{17, 102}, {33, 102}, {33, 68}, {49, 102}, {49, 68}, {65, 68}}));
+    }
 }
 
 TEST_F(SkillAnimTest, TheVolleyThrowsThreeVolleysEightFramesApartWithOneSoundEach) {

@@ -661,6 +661,12 @@ public:
             }
             return 1;
         case 2: {
+            // The frame after the landing only ends the phase.
+            if (m.a[kToss] != 0.0f) {
+                m.phase = 3;
+                m.frame = 0;
+                return 1;
+            }
             const int f = ++m.frame;
             if (f >= int(m.a[kStone])) {
                 if (f == 1) t.Sound(89);
@@ -703,7 +709,7 @@ public:
                 m.shakeX = 0.0f;
                 m.shakeY = float(double((f / 2) % 2) * amp - amp / 2.0);
             }
-            if (m.a[kToss] != 0.0f || f >= 119) {
+            if (f >= 119) {
                 m.phase = 3;
                 m.frame = 0;
             }

@@ -297,8 +297,10 @@ void DropFrame(int32_t side, int f, int pieces) {
     LowerLevel(SkillAnimParamF[kBall], 8.0);
     SkillAnimAlpha[kBall] -= 8.0;
     if (SkillAnimAlpha[kBall] < 0.0f) {
+        // The ball has faded: the drop ends here, and the next call is the
+        // closing's first frame.
         SkillAnimAlpha[kBall] = 0.0f;
-        EndPhaseEarly(239);
+        AdvanceAnimPhase();
     }
 }
 

@@ -60,8 +60,11 @@ void StoneRainFrame(int32_t side, int count, int rainFrames, bool bounceOffTarge
 // The iron ball dropped on the target (slot 100) after `pieces` metal pieces
 // (slots 0..pieces - 1, at most 16) fall and scatter; the ball starts
 // falling on drop frame `ballLaunch`, and the actor's red tint rises by
-// `tintRise` a charge frame up to 128 (0: it stays at 0). The call that ends
-// the drop also does the first closing frame when `endFrameAtOnce`.
+// `tintRise` a charge frame up to 128 (0: it stays at 0). Once the landed
+// ball has faded the drop ends and the next call is the closing's first
+// frame; after a drop that runs out its 239 frames, the call that finds them
+// done also does the first closing frame when `endFrameAtOnce` (else it only
+// ends the drop).
 int IronBallDropStep(int32_t side, int pieces, int ballLaunch, double tintRise, bool endFrameAtOnce);
 
 // The twelve pictures of the column in blend `mode` at `level`, each centred

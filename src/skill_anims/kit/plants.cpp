@@ -465,15 +465,18 @@ int BouncingSeedStep(int32_t side, bool bounceOffTarget) {
         TurnChargeAura();
         OncePerCallSound launch, hit;
         bool anyOnScreen = false;
+        // Every seed due moves before any is tested against the ground and
+        // the target, so a frame's throw is heard before its hits.
         for (int k = 0; k < 3; ++k) {
-            if (double(SkillAnimParamA[k]) <= double(f)) {
-                if (f == int(SkillAnimParamA[k])) {
-                    SkillAnimAlpha[k] = 255.0f;
-                    launch.Play(102);
-                }
-                MoveSprite(k);
-                SkillAnimVel[k].y += 1.0;
+            if (double(SkillAnimParamA[k]) > double(f)) continue;
+            if (f == int(SkillAnimParamA[k])) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(102);
             }
+            MoveSprite(k);
+            SkillAnimVel[k].y += 1.0;
+        }
+        for (int k = 0; k < 3; ++k) {
             GroundBounce(k);
             if (SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
                 if (bounceOffTarget) {
