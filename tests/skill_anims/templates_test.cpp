@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "anim_fixture.h"
@@ -112,6 +113,23 @@ TEST_F(SkillAnimTest, TheOrbRingDarkensTheTintedDollsAndBurstsFiveTimes) {
         }
         EXPECT_EQ(GetBattler(1).tintLevel, 0.0f) << id;
         EXPECT_EQ(GetBattler(0).tintLevel, 0.0f) << id;
+    }
+}
+
+// The lance volley of skill 26 and every skill that throws it: all three
+// lances fly before any is tested. With the target pushed back two moves, a
+// lance hits on its 11th move, in the frame the next lance is launched: the
+// launch is heard first.
+TEST_F(SkillAnimTest, ALanceHittingInTheNextOnesLaunchFrameIsHeardAfterIt) {
+    using Heard = std::vector<std::pair<int, int>>;
+    // Volley frame c is the call 17 + c; launches on c = 0, 10 and 20.
+    const Heard expected{{17, 139}, {27, 139}, {27, 68}, {37, 139}, {37, 68}, {47, 68}};
+    for (uint16_t id : {26, 106, 155, 206, 254, 353, 403, 454}) {
+        SCOPED_TRACE(id);
+        Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {-92.0f, 0.0f}}});
+        const AnimRun run = RunAnimOnStage(id, 0);
+        ASSERT_TRUE(run.ended && run.faults.empty());
+        EXPECT_EQ(SoundsOf(run, {139, 68}), expected);
     }
 }
 

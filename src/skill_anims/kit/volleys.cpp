@@ -140,15 +140,18 @@ int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bo
         }
         TurnChargeAura();
         OncePerCallSound launchOrImpact, ownImpact, hit;
+        // Every lance flies first; then each is tested, so a hit in a later
+        // lance's launch frame is heard after the launch.
         for (int i = 0; i < 3; ++i) {
-            if (double(SkillAnimParamA[i]) <= double(c)) {
-                MoveSprite(i);
-                if (SkillAnimParamB[i] == 0.0f) {
-                    SkillAnimParamB[i] = 1.0f;
-                    SkillAnimAlpha[i] = 255.0f;
-                    launchOrImpact.Play(139);
-                }
+            if (double(SkillAnimParamA[i]) > double(c)) continue;
+            MoveSprite(i);
+            if (SkillAnimParamB[i] == 0.0f) {
+                SkillAnimParamB[i] = 1.0f;
+                SkillAnimAlpha[i] = 255.0f;
+                launchOrImpact.Play(139);
             }
+        }
+        for (int i = 0; i < 3; ++i) {
             if (SkillAnimParamC[i] == 0.0f && HitsTarget(s, i)) {
                 SkillAnimParamC[i] = 1.0f;
                 hit.Play(68);
