@@ -133,6 +133,44 @@ TEST_F(SkillAnimTest, ALanceHittingInTheNextOnesLaunchFrameIsHeardAfterIt) {
     }
 }
 
+// The hit-and-fade volley of skills 32, 33, 36 and 39 and the skills that
+// throw it with other values: every projectile moves and launches before any
+// is tested. On each stage (the target moved by `offset`) a projectile hits
+// in the frame a later one is launched: the launch is heard first.
+TEST_F(SkillAnimTest, AHitAndFadeProjectileHittingInALaterLaunchFrameIsHeardAfterIt) {
+    struct Case {
+        uint16_t id;
+        int launchSound;
+        float offset;  // the target's, toward the actor
+        int frame;
+    };
+    const Case cases[] = {
+        {32, 71, -296.0f, 52}, {33, 71, -104.0f, 27}, {36, 71, -108.0f, 37},  {39, 71, -40.0f, 27},
+        {116, 92, -288.0f, 47}, {231, 71, 136.0f, 27}, {271, 92, 136.0f, 27}, {314, 92, -40.0f, 37},
+        {472, 71, 132.0f, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {c.offset, 0.0f}}});
+        const AnimRun run = RunAnimOnStage(c.id, 0);
+        ASSERT_TRUE(run.ended && run.faults.empty());
+        ASSERT_LT(size_t(c.frame), run.sounds.size());
+        EXPECT_EQ(run.sounds[size_t(c.frame)], (std::vector<int>{c.launchSound, 68}));
+    }
+}
+
+// Skill 116: a shot's first hit sends the next one, still waiting, off in
+// the same frame; its launch is heard after the hit. With the target 240
+// pixels nearer each shot hits on its 6th move, before the next is due.
+TEST_F(SkillAnimTest, AFireShotsHitLaunchesTheNextShotInItsFrame) {
+    using Heard = std::vector<std::pair<int, int>>;
+    Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {240.0f, 0.0f}}});
+    const AnimRun run = RunAnimOnStage(116, 0);
+    ASSERT_TRUE(run.ended && run.faults.empty());
+    EXPECT_EQ(SoundFrames(run), (Heard{{17, 92}, {23, 68}, {23, 92}, {29, 68}, {29, 92}, {35, 68}, {35, 92},
+                                       {41, 68}, {41, 92}, {47, 68}}));
+}
+
 class TemplatePixels : public SkillAnimPixelTest {
 protected:
     PixelImage DrawFront(int grey = 0) {
