@@ -55,6 +55,19 @@ TEST_F(SkillAnimTest, AFireShotThatHitsSendsTheWaitingNextShotOffAtOnce) {
     EXPECT_EQ(run.framesRunning, volley + 16 + 1 + 11);
 }
 
+TEST_F(SkillAnimTest, AFireSpriteHittingInALaterSpritesLaunchFrameIsHeardAfterTheLaunch) {
+    // Every sprite flies before any is tested. With the target 260 pixels
+    // nearer, earlier sprites hit in the launch frames of sprites 6 and 7
+    // (counter 31 and 36: calls 46 and 51, the set-up's call being the
+    // charge's first).
+    Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {260.0f, 0.0f}}});
+    const AnimRun run = RunAnimOnStage(114, 0);
+    ASSERT_TRUE(run.ended && run.faults.empty());
+    ASSERT_GT(run.sounds.size(), 51u);
+    EXPECT_EQ(run.sounds[46], (std::vector<int>{75, 68}));
+    EXPECT_EQ(run.sounds[51], (std::vector<int>{75, 68}));
+}
+
 TEST_F(SkillAnimTest, TheTargetOrbitPlacesTurnsAndWrapsItsElements) {
     struct Case {
         int32_t side;
