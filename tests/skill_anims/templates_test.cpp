@@ -171,6 +171,27 @@ TEST_F(SkillAnimTest, AFireShotsHitLaunchesTheNextShotInItsFrame) {
                                        {41, 68}, {41, 92}, {47, 68}}));
 }
 
+// The volley from the actor's front of skill 159 and the skills that throw
+// it with other values: each shot moves and is tested before the next one
+// moves. On each stage a shot hits in the frame a later one is launched: the
+// hit is heard first.
+TEST_F(SkillAnimTest, AFrontVolleyShotHittingInALaterLaunchFrameIsHeardBeforeIt) {
+    struct Case {
+        uint16_t id;
+        float offset;  // the target's, toward the actor
+        int frame;
+    };
+    const Case cases[] = {{159, 92.0f, 34}, {208, 168.0f, 34}, {315, -60.0f, 34}, {371, 264.0f, 26}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {c.offset, 0.0f}}});
+        const AnimRun run = RunAnimOnStage(c.id, 0);
+        ASSERT_TRUE(run.ended && run.faults.empty());
+        ASSERT_LT(size_t(c.frame), run.sounds.size());
+        EXPECT_EQ(run.sounds[size_t(c.frame)], (std::vector<int>{68, 71}));
+    }
+}
+
 class TemplatePixels : public SkillAnimPixelTest {
 protected:
     PixelImage DrawFront(int grey = 0) {

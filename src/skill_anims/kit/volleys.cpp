@@ -555,14 +555,12 @@ int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
             fade(s);
             return;
         }
-        if (v.strikeAfterLaunches) {
-            if (!LaunchThenStrikeFrame(s, c, 3, v.launchSound) && v.endWhenNoneVisible) SkillAnimFrame = kPhaseOver;
-            return;
-        }
         TurnChargeAura();
         OncePerCallSound launch, hit;
         Battler& target = AnimTarget(s);
         bool anyShown = false;
+        // Each shot moves, launches and is tested before the next one, so a
+        // hit in a later shot's launch frame is heard before the launch.
         for (int i = 0; i < 3; ++i) {
             if (double(c) >= double(SkillAnimParamA[i])) {
                 MoveSprite(i);

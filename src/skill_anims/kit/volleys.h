@@ -136,17 +136,14 @@ void DrawThreeShotVolley(int auraImage, const int32_t* shotCells);
 
 // The volley of shots from the actor's front: its speed, the frames between
 // launches, the frame at which the volley gives way to the fade, whether it
-// ends early once no shot is visible, and the launch sound.
+// ends early once no shot is visible, and the launch sound. Each shot is
+// tested as soon as it has moved, before the next one moves.
 struct FrontVolleyValues {
     double speed;
     int launchSpacing;
     int limit;
     bool endWhenNoneVisible;
     uint8_t launchSound;
-    // Every shot moves before any is tested against the target (a frame's
-    // sounds in that order: LaunchThenStrikeFrame); else each shot is
-    // tested as soon as it has moved.
-    bool strikeAfterLaunches = false;
 };
 int FrontVolleyStep(int32_t side, const FrontVolleyValues& values);
 
