@@ -222,7 +222,8 @@ void Javelins112(int32_t side) {
         }
         LavaColumnFrame(kColumns + k);
     }
-    if (SkillAnimParamA[kColumns + 4] >= 7.0f) SkillAnimFrame = kPhaseOver;
+    // The last column burnt out: the close's first frame is the next call.
+    if (SkillAnimParamA[kColumns + 4] >= 7.0f) AdvanceAnimPhase();
 }
 
 void Fade112(int32_t side) { StandardFadePhase(side, 0, 0); }

@@ -28,6 +28,10 @@ struct WholeRun {
 const WholeRun kWholeRuns[] = {
     {110, 211},  // as skill 1
     {111, 199},  // set-up 1, two sweeps of 90 + 1, fade 16
+    // charge 16 (the set-up's call its first), volley 92 (javelin 4's lava
+    // column burns out on counter 92; the next call is the close's first),
+    // close 11
+    {112, 119},
     {114, 206},  // charge 16 (the set-up's call its first), flight 179, close 11 (from the call of 180)
     {115, 163},  // set-up 1, kindling 33 + 1, carrying 61 + 1, burning out 65 + 1
     {118, 89},   // set-up 1, charge 16, sweep 60 + 1, close 11
