@@ -45,13 +45,13 @@ void WaveBulletSetUp(int32_t side) {
     for (int i = 0; i < 3; ++i) SkillAnimPos[kTrail + i] = SkillAnimPos[kBullet];
 }
 
-// One frame of the bullet phase; the closing takes its frame once the phase is
-// over. Answers the step's answer.
+// One frame of the bullet phase. The call that finds the counter at its last
+// frame (also the call after a hit bullet has faded out) only moves on to
+// the closing. Answers the step's answer.
 int WaveBulletPhase(int32_t side) {
     const int f = SkillAnimFrame;
     if (f >= kBulletLastFrame) {
-        SetDollPose(AnimActor(side), PoseNormal);
-        FinishAnimSteps();
+        AdvanceAnimPhase();
         return 1;
     }
     SkillAnimPos[kTrail + 2] = SkillAnimPos[kTrail + 1];
@@ -77,6 +77,13 @@ int WaveBulletPhase(int32_t side) {
         LowerLevel(SkillAnimAlpha[kBullet], 16.0);
         if (SkillAnimAlpha[kBullet] == 0.0f) EndPhaseEarly(kBulletLastFrame);
     }
+    return 1;
+}
+
+// The closing: one frame with the actor back to normal; the next call answers 0.
+int WaveBulletClose(int32_t side) {
+    SetDollPose(AnimActor(side), PoseNormal);
+    FinishAnimSteps();
     return 1;
 }
 
@@ -194,6 +201,8 @@ int SkillAnimStep011(int32_t side) {
     }
     case 2:
         return WaveBulletPhase(side);
+    case 3:
+        return WaveBulletClose(side);
     default:
         return 0;
     }
@@ -404,6 +413,8 @@ int SkillAnimStep013(int32_t side) {
     }
     case 2:
         return WaveBulletPhase(side);
+    case 3:
+        return WaveBulletClose(side);
     default:
         return 0;
     }

@@ -256,9 +256,10 @@ void Body102(int32_t side) {
     FireBallFrame(side, c, true);
     if (SkillAnimParamA[kBall] != 0.0f) {
         SkillAnimAlpha[kBall] -= 16.0;
+        // The ball gone, the fade's first frame is the next call.
         if (SkillAnimAlpha[kBall] < 0.0f) {
             SkillAnimAlpha[kBall] = 0.0f;
-            SkillAnimFrame = kPhaseOver;
+            AdvanceAnimPhase();
         }
     }
 }
@@ -545,7 +546,8 @@ void Volley107(int32_t side) {
         AdvanceAnimPhase();
         return;
     }
-    if (!LaunchThenStrikeFrame(side, c, 24, 71)) SkillAnimFrame = kPhaseOver;
+    // No sprite left: the fade's first frame is the next call.
+    if (!LaunchThenStrikeFrame(side, c, 24, 71)) AdvanceAnimPhase();
 }
 
 // The end clears the levels of the first three sprites only; the others have

@@ -222,7 +222,8 @@ void Javelins112(int32_t side) {
         }
         LavaColumnFrame(kColumns + k);
     }
-    if (SkillAnimParamA[kColumns + 4] >= 7.0f) SkillAnimFrame = kPhaseOver;
+    // The last column burnt out: the close's first frame is the next call.
+    if (SkillAnimParamA[kColumns + 4] >= 7.0f) AdvanceAnimPhase();
 }
 
 void Fade112(int32_t side) { StandardFadePhase(side, 0, 0); }
@@ -373,22 +374,25 @@ void Orbits114(int32_t side) {
     }
     TurnChargeAura();
     OncePerCallSound launch, hit;
+    // Every sprite flies (or orbits) first; then each is tested, so a hit in
+    // a later sprite's launch frame is heard after the launch.
     for (int k = 0; k < 8; ++k) {
         const int launchAt = int(SkillAnimParamC[k]);
-        if (launchAt <= c) {
-            if (c < launchAt + 60) {
-                MoveSprite(k);
-                SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + 16.0 * std::sin(double(SkillAnimParamD[k])));
-                SkillAnimParamD[k] = float(double(SkillAnimParamD[k]) - PI / 30.0);
-                if (c == launchAt) {
-                    SkillAnimAlpha[k] = 255.0f;
-                    launch.Play(75);
-                }
-            } else {
-                if (c == launchAt + 60) SkillAnimAngle[k] = float(PI / 2.0);
-                TargetOrbitFrame(k, side);
+        if (launchAt > c) continue;
+        if (c < launchAt + 60) {
+            MoveSprite(k);
+            SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + 16.0 * std::sin(double(SkillAnimParamD[k])));
+            SkillAnimParamD[k] = float(double(SkillAnimParamD[k]) - PI / 30.0);
+            if (c == launchAt) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(75);
             }
+        } else {
+            if (c == launchAt + 60) SkillAnimAngle[k] = float(PI / 2.0);
+            TargetOrbitFrame(k, side);
         }
+    }
+    for (int k = 0; k < 8; ++k) {
         if (SkillAnimParamE[k] == 0.0f && HitsTarget(side, k)) {
             SkillAnimParamE[k] = 1.0f;
             hit.Play(68);

@@ -588,7 +588,7 @@ void SkillAnimDrawFront207(int32_t) { DrawPodAndSeeds(3); }
 // ================================ Skill 208 ===============================================
 
 int SkillAnimStep208(int32_t side) {
-    return FrontVolleyStep(side, FrontVolleyValues{12.0, 9, 90, true, 71, true});
+    return FrontVolleyStep(side, FrontVolleyValues{12.0, 9, 90, true, 71});
 }
 
 void SkillAnimDrawFront208(int32_t) {

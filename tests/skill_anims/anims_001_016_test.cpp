@@ -59,14 +59,34 @@ TEST_F(SkillAnimTest, TheWaveBulletFadesOverSixteenFramesAfterItsHit) {
     ResetSkillAnimWork();
     int hitFrame = -1;
     std::vector<float> levels;
+    std::vector<int> actorPoses;
     for (int frame = 0; frame < 400 && RunSkillAnim(11, 0); ++frame) {
         if (hitFrame < 0 && GetBattler(1).spriteMode == PoseHit) hitFrame = frame;
-        if (hitFrame >= 0) levels.push_back(SkillAnimAlpha[0]);
+        if (hitFrame < 0) continue;
+        levels.push_back(SkillAnimAlpha[0]);
+        actorPoses.push_back(GetBattler(0).spriteMode);
     }
     ASSERT_GE(hitFrame, 0);
-    // 255 less 16 from the hit's own frame on: 239, 223, ... 15, 0, then the
-    // closing frame.
-    ASSERT_EQ(levels.size(), 17u);
+    // 255 less 16 from the hit's own frame on: 239, 223, ... 15, 0; the next
+    // call only ends the phase, the actor still acting, and the one after is
+    // the closing frame.
+    ASSERT_EQ(levels.size(), 18u);
     for (int k = 0; k < 15; ++k) EXPECT_EQ(levels[size_t(k)], float(239 - 16 * k)) << k;
     EXPECT_EQ(levels[15], 0.0f);
+    EXPECT_EQ(actorPoses[16], PoseActing);
+    EXPECT_EQ(actorPoses[17], PoseNormal);
+}
+
+TEST_F(SkillAnimTest, AWaveBulletThatNeverHitsFliesItsFramesThenTheCallAfterOnlyEndsThePhase) {
+    // The target far beyond the bullet's reach: set-up 1, charge 64, bullet
+    // frames 0-88, the call that finds 89 moves on, the closing frame.
+    for (uint16_t id : {11, 13}) {
+        Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {-5000.0f, 0.0f}}});
+        const AnimRun run = RunWholeCount(id, 0, id == 11 ? 1 + 64 + 89 + 1 + 1 : 128 + 89 + 1 + 1);
+        // The last entry is the call that answers 0.
+        ASSERT_EQ(run.poses.size(), size_t(run.framesRunning) + 1);
+        EXPECT_EQ(run.poses[run.poses.size() - 3][0], PoseActing) << id;  // the call that moves on
+        EXPECT_EQ(run.poses[run.poses.size() - 2][0], PoseNormal) << id;  // the closing
+        EXPECT_EQ(run.poses.back()[1], PoseNormal) << id;                 // never hit
+    }
 }

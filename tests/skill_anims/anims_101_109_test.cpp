@@ -27,6 +27,13 @@ struct WholeRun {
 // 128, which a closing of 12 a frame takes 11 frames to bring to 0.
 const WholeRun kWholeRuns[] = {
     {101, 119},  // set-up 1, charge 16, pillars 90 + the switching call, fade 11
+    // set-up 1, charge 65 + the switching call, shot 24 (the ball hits on
+    // its 9th move and has faded out 16 calls later; the next call is the
+    // fade's first), fade 16
+    {102, 107},
+    // set-up 1, charge 16, hail 47 (the last group, launched on counter 22,
+    // hits on its 26th move; the next call is the fade's first), fade 11
+    {107, 75},
     {103, 258},  // set-up 1, gathering 60, bursts 180 + 1, fade 102 / 6.375 = 16
     {105, 111},  // set-up 1, kindle 1, burning 90 + 1, fade 17 + the call that finds 17
     {108, 244},  // set-up 1, crossing 120 + 1, bursting 120 + 1, end 1

@@ -28,6 +28,10 @@ struct WholeRun {
 const WholeRun kWholeRuns[] = {
     {110, 211},  // as skill 1
     {111, 199},  // set-up 1, two sweeps of 90 + 1, fade 16
+    // charge 16 (the set-up's call its first), volley 92 (javelin 4's lava
+    // column burns out on counter 92; the next call is the close's first),
+    // close 11
+    {112, 119},
     {114, 206},  // charge 16 (the set-up's call its first), flight 179, close 11 (from the call of 180)
     {115, 163},  // set-up 1, kindling 33 + 1, carrying 61 + 1, burning out 65 + 1
     {118, 89},   // set-up 1, charge 16, sweep 60 + 1, close 11
@@ -53,6 +57,19 @@ TEST_F(SkillAnimTest, AFireShotThatHitsSendsTheWaitingNextShotOffAtOnce) {
     // Each hit shot fades by 16 from its hit on: 16 frames, then the volley
     // ends, and the closing takes 11.
     EXPECT_EQ(run.framesRunning, volley + 16 + 1 + 11);
+}
+
+TEST_F(SkillAnimTest, AFireSpriteHittingInALaterSpritesLaunchFrameIsHeardAfterTheLaunch) {
+    // Every sprite flies before any is tested. With the target 260 pixels
+    // nearer, earlier sprites hit in the launch frames of sprites 6 and 7
+    // (counter 31 and 36: calls 46 and 51, the set-up's call being the
+    // charge's first).
+    Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {260.0f, 0.0f}}});
+    const AnimRun run = RunAnimOnStage(114, 0);
+    ASSERT_TRUE(run.ended && run.faults.empty());
+    ASSERT_GT(run.sounds.size(), 51u);
+    EXPECT_EQ(run.sounds[46], (std::vector<int>{75, 68}));
+    EXPECT_EQ(run.sounds[51], (std::vector<int>{75, 68}));
 }
 
 TEST_F(SkillAnimTest, TheTargetOrbitPlacesTurnsAndWrapsItsElements) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "anim_fixture.h"
@@ -131,6 +132,82 @@ TEST_F(SkillAnimTest, TheOrbRingDarkensTheTintedDollsAndBurstsFiveTimes) {
         }
         EXPECT_EQ(GetBattler(1).tintLevel, 0.0f) << id;
         EXPECT_EQ(GetBattler(0).tintLevel, 0.0f) << id;
+    }
+}
+
+// The lance volley of skill 26 and every skill that throws it: all three
+// lances fly before any is tested. With the target pushed back two moves, a
+// lance hits on its 11th move, in the frame the next lance is launched: the
+// launch is heard first.
+TEST_F(SkillAnimTest, ALanceHittingInTheNextOnesLaunchFrameIsHeardAfterIt) {
+    using Heard = std::vector<std::pair<int, int>>;
+    // Volley frame c is the call 17 + c; launches on c = 0, 10 and 20.
+    const Heard expected{{17, 139}, {27, 139}, {27, 68}, {37, 139}, {37, 68}, {47, 68}};
+    for (uint16_t id : {26, 106, 155, 206, 254, 353, 403, 454}) {
+        SCOPED_TRACE(id);
+        Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {-92.0f, 0.0f}}});
+        const AnimRun run = RunAnimOnStage(id, 0);
+        ASSERT_TRUE(run.ended && run.faults.empty());
+        EXPECT_EQ(SoundsOf(run, {139, 68}), expected);
+    }
+}
+
+// The hit-and-fade volley of skills 32, 33, 36 and 39 and the skills that
+// throw it with other values: every projectile moves and launches before any
+// is tested. On each stage (the target moved by `offset`) a projectile hits
+// in the frame a later one is launched: the launch is heard first.
+TEST_F(SkillAnimTest, AHitAndFadeProjectileHittingInALaterLaunchFrameIsHeardAfterIt) {
+    struct Case {
+        uint16_t id;
+        int launchSound;
+        float offset;  // the target's, toward the actor
+        int frame;
+    };
+    const Case cases[] = {
+        {32, 71, -296.0f, 52}, {33, 71, -104.0f, 27}, {36, 71, -108.0f, 37},  {39, 71, -40.0f, 27},
+        {116, 92, -288.0f, 47}, {231, 71, 136.0f, 27}, {271, 92, 136.0f, 27}, {314, 92, -40.0f, 37},
+        {472, 71, 132.0f, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {c.offset, 0.0f}}});
+        const AnimRun run = RunAnimOnStage(c.id, 0);
+        ASSERT_TRUE(run.ended && run.faults.empty());
+        ASSERT_LT(size_t(c.frame), run.sounds.size());
+        EXPECT_EQ(run.sounds[size_t(c.frame)], (std::vector<int>{c.launchSound, 68}));
+    }
+}
+
+// Skill 116: a shot's first hit sends the next one, still waiting, off in
+// the same frame; its launch is heard after the hit. With the target 240
+// pixels nearer each shot hits on its 6th move, before the next is due.
+TEST_F(SkillAnimTest, AFireShotsHitLaunchesTheNextShotInItsFrame) {
+    using Heard = std::vector<std::pair<int, int>>;
+    Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {240.0f, 0.0f}}});
+    const AnimRun run = RunAnimOnStage(116, 0);
+    ASSERT_TRUE(run.ended && run.faults.empty());
+    EXPECT_EQ(SoundFrames(run), (Heard{{17, 92}, {23, 68}, {23, 92}, {29, 68}, {29, 92}, {35, 68}, {35, 92},
+                                       {41, 68}, {41, 92}, {47, 68}}));
+}
+
+// The volley from the actor's front of skill 159 and the skills that throw
+// it with other values: each shot moves and is tested before the next one
+// moves. On each stage a shot hits in the frame a later one is launched: the
+// hit is heard first.
+TEST_F(SkillAnimTest, AFrontVolleyShotHittingInALaterLaunchFrameIsHeardBeforeIt) {
+    struct Case {
+        uint16_t id;
+        float offset;  // the target's, toward the actor
+        int frame;
+    };
+    const Case cases[] = {{159, 92.0f, 34}, {208, 168.0f, 34}, {315, -60.0f, 34}, {371, 264.0f, 26}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {c.offset, 0.0f}}});
+        const AnimRun run = RunAnimOnStage(c.id, 0);
+        ASSERT_TRUE(run.ended && run.faults.empty());
+        ASSERT_LT(size_t(c.frame), run.sounds.size());
+        EXPECT_EQ(run.sounds[size_t(c.frame)], (std::vector<int>{68, 71}));
     }
 }
 

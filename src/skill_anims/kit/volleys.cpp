@@ -140,15 +140,18 @@ int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bo
         }
         TurnChargeAura();
         OncePerCallSound launchOrImpact, ownImpact, hit;
+        // Every lance flies first; then each is tested, so a hit in a later
+        // lance's launch frame is heard after the launch.
         for (int i = 0; i < 3; ++i) {
-            if (double(SkillAnimParamA[i]) <= double(c)) {
-                MoveSprite(i);
-                if (SkillAnimParamB[i] == 0.0f) {
-                    SkillAnimParamB[i] = 1.0f;
-                    SkillAnimAlpha[i] = 255.0f;
-                    launchOrImpact.Play(139);
-                }
+            if (double(SkillAnimParamA[i]) > double(c)) continue;
+            MoveSprite(i);
+            if (SkillAnimParamB[i] == 0.0f) {
+                SkillAnimParamB[i] = 1.0f;
+                SkillAnimAlpha[i] = 255.0f;
+                launchOrImpact.Play(139);
             }
+        }
+        for (int i = 0; i < 3; ++i) {
             if (SkillAnimParamC[i] == 0.0f && HitsTarget(s, i)) {
                 SkillAnimParamC[i] = 1.0f;
                 hit.Play(68);
@@ -278,7 +281,17 @@ void OrbStreamSetUp(int32_t side, int count, double speed, double scale, int lau
 
 namespace {
 
-// The hit-and-fade volley's phase 2.
+// The hit-and-fade volley's phase 2. Projectile i launched on frame c: it
+// moves (and turns) from that frame on and shows at full level with the
+// launch sound.
+void LaunchProjectile(int i, int c, uint8_t launchSound, double turn, OncePerCallSound& launch) {
+    SkillAnimParamA[i] = float(c);
+    MoveSprite(i);
+    if (turn != 0.0) SkillAnimAngle[i] += turn;
+    SkillAnimAlpha[i] = 255.0f;
+    launch.Play(launchSound);
+}
+
 void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound, bool hitLaunchesNext,
                       double turn) {
     const int c = SkillAnimFrame;
@@ -289,6 +302,8 @@ void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound,
     TurnChargeAura();
     OncePerCallSound launch, hit;
     Battler& target = AnimTarget(side);
+    // Every projectile flies and launches first; then each is tested, so a
+    // hit in a later projectile's launch frame is heard after the launch.
     for (int i = 0; i < count; ++i) {
         if (double(SkillAnimParamA[i]) <= double(c) && SkillAnimParamB[i] == 0.0f) MoveSprite(i);
         if (turn != 0.0 && double(SkillAnimParamA[i]) <= double(c)) SkillAnimAngle[i] += turn;
@@ -296,13 +311,16 @@ void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound,
             SkillAnimAlpha[i] = 255.0f;
             launch.Play(launchSound);
         }
+    }
+    for (int i = 0; i < count; ++i) {
         if (SkillAnimParamB[i] == 0.0f && HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0)) {
             SkillAnimParamB[i] = 1.0f;
             hit.Play(68);
             SetDollPose(target, PoseHit);
-            // The next projectile, still waiting, leaves at once.
+            // The next projectile, still waiting, leaves in this frame (and
+            // is tested in its turn).
             if (hitLaunchesNext && i + 1 < count && double(SkillAnimParamA[i + 1]) > double(c))
-                SkillAnimParamA[i + 1] = float(c);
+                LaunchProjectile(i + 1, c, launchSound, turn, launch);
         }
         if (SkillAnimParamB[i] != 0.0f) LowerLevel(SkillAnimAlpha[i], 16.0);
     }
@@ -537,14 +555,12 @@ int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
             fade(s);
             return;
         }
-        if (v.strikeAfterLaunches) {
-            if (!LaunchThenStrikeFrame(s, c, 3, v.launchSound) && v.endWhenNoneVisible) SkillAnimFrame = kPhaseOver;
-            return;
-        }
         TurnChargeAura();
         OncePerCallSound launch, hit;
         Battler& target = AnimTarget(s);
         bool anyShown = false;
+        // Each shot moves, launches and is tested before the next one, so a
+        // hit in a later shot's launch frame is heard before the launch.
         for (int i = 0; i < 3; ++i) {
             if (double(c) >= double(SkillAnimParamA[i])) {
                 MoveSprite(i);

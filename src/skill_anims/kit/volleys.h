@@ -70,9 +70,11 @@ void DrawSlotAsIs(int slot, int mode, int image);
 // the standard fade, which ends with the `count` levels at 0. The volley of
 // `count` projectiles from slot 0 (ParamA launch frame, ParamB hit) gives way
 // to the fade once the counter reaches `timeOut`; each launch requests
-// `launchSound`. With `hitLaunchesNext` the first hit of a projectile sends
-// the next one off at once when it is still waiting. From its launch on a
-// projectile turns by `turn` a frame.
+// `launchSound`. Every projectile moves and launches before any is tested.
+// With `hitLaunchesNext` the first hit of a projectile sends the next one off
+// at once when it is still waiting: launched, moved and heard (after the
+// hit) in that same frame. From its launch on a projectile turns by `turn` a
+// frame.
 int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut, uint8_t launchSound = 71,
                          bool hitLaunchesNext = false, double turn = 0.0);
 // Skill 36's set-up: `waves` fans of three shots from the actor's front,
@@ -134,17 +136,14 @@ void DrawThreeShotVolley(int auraImage, const int32_t* shotCells);
 
 // The volley of shots from the actor's front: its speed, the frames between
 // launches, the frame at which the volley gives way to the fade, whether it
-// ends early once no shot is visible, and the launch sound.
+// ends early once no shot is visible, and the launch sound. Each shot is
+// tested as soon as it has moved, before the next one moves.
 struct FrontVolleyValues {
     double speed;
     int launchSpacing;
     int limit;
     bool endWhenNoneVisible;
     uint8_t launchSound;
-    // Every shot moves before any is tested against the target (a frame's
-    // sounds in that order: LaunchThenStrikeFrame); else each shot is
-    // tested as soon as it has moved.
-    bool strikeAfterLaunches = false;
 };
 int FrontVolleyStep(int32_t side, const FrontVolleyValues& values);
 
