@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "battle/battle_state.h"
-#include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
@@ -159,47 +158,22 @@ void SkillAnimDrawFront417(int32_t side) {
 }
 
 // ================================ Skill 418 ===============================================
-// Three sparks thrown from above the actor's head (slots 0-2: ParamA launch
-// frame, ParamB cell, ParamC cell timer), drawn by skill 123's layer. The
-// throw ends in the call whose counter reaches 90, or in the call after a
-// frame that leaves every spark out; either call only ends it, and the fade
-// begins with the call after.
+// Three sparks thrown from above the actor's head, as skill 29 throws its
+// shots, with sound 76 (slots 0-2: ParamA launch frame, ParamB cell, ParamC
+// cell timer), drawn by skill 123's layer. The throw ends in the call whose
+// counter reaches 90, or in the call after a frame that leaves every spark
+// out; either call only ends it, and the fade begins with the call after.
 namespace {
 
-void SetUp418(int32_t side) {
-    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
-    const Vec2 p{a.x, float(double(a.y) - 64.0 * ActorSize(side))};
-    const double dir = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
-    for (int k = 0; k < 3; ++k) {
-        SkillAnimPos[k] = p;
-        PolarToVector(SkillAnimVel[k], float(dir), 16.0f);
-        SkillAnimAngle[k] = float(dir + PI / 2.0);
-        SkillAnimScale[k] = 4.0f;
-        SkillAnimAlpha[k] = 0.0f;
-        SkillAnimParamA[k] = float(1 + 9 * k);
-        SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
-    }
-    StartChargeAura(p);
-    EnterFirstPhase();
-}
-
-void Throw418(int32_t side) {
-    const int f = ++SkillAnimFrame;
-    if (f >= 90) {
-        AdvanceAnimPhase();
-        return;
-    }
-    const bool anyLeft = LaunchThenStrikeFrame(side, f, 3, 76);
+// Every launched spark turns through its three cells.
+void TurnSparkCells(int frame) {
     for (int k = 0; k < 3; ++k)
-        if (f >= int(SkillAnimParamA[k])) CycleCells(SkillAnimParamC[k], SkillAnimParamB[k], 0, 3);
-    if (!anyLeft) SkillAnimFrame = kPhaseOver;
+        if (frame >= int(SkillAnimParamA[k])) CycleCells(SkillAnimParamC[k], SkillAnimParamB[k], 0, 3);
 }
 
 }  // namespace
 
-int SkillAnimStep418(int32_t side) {
-    return ChargedShotStep(side, SetUp418, Throw418, [](int32_t s) { StandardFadePhase(s, 0, 3); }, true);
-}
+int SkillAnimStep418(int32_t side) { return OverheadShotsStep(side, 4.0, 76, TurnSparkCells); }
 
 void SkillAnimDrawFront418(int32_t) { DrawThreeShotVolley(SkillEffectSheets.mgc6[7], SkillEffectSheets.denki); }
 

@@ -152,15 +152,32 @@ TEST_F(SkillAnimTest, ALanceHittingInTheNextOnesLaunchFrameIsHeardAfterIt) {
     }
 }
 
+// A volley run from side 0 on the standard stage with the target moved
+// `offset` pixels along x (toward the actor when negative): the sounds of
+// call `call`.
+class VolleyFrameTest : public SkillAnimTest {
+protected:
+    std::vector<int> SoundsOfCall(uint16_t id, float offset, int call) {
+        Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {offset, 0.0f}}});
+        const AnimRun run = RunAnimOnStage(id, 0);
+        EXPECT_TRUE(run.ended && run.faults.empty());
+        if (size_t(call) >= run.sounds.size()) {
+            ADD_FAILURE() << "the run has only " << run.sounds.size() << " calls";
+            return {};
+        }
+        return run.sounds[size_t(call)];
+    }
+};
+
 // The hit-and-fade volley of skills 32, 33, 36 and 39 and the skills that
 // throw it with other values: every projectile moves and launches before any
-// is tested. On each stage (the target moved by `offset`) a projectile hits
-// in the frame a later one is launched: the launch is heard first.
-TEST_F(SkillAnimTest, AHitAndFadeProjectileHittingInALaterLaunchFrameIsHeardAfterIt) {
+// is tested. On each stage a projectile hits in the frame a later one is
+// launched: the launch is heard first.
+TEST_F(VolleyFrameTest, AHitAndFadeProjectileHittingInALaterLaunchFrameIsHeardAfterIt) {
     struct Case {
         uint16_t id;
         int launchSound;
-        float offset;  // the target's, toward the actor
+        float offset;
         int frame;
     };
     const Case cases[] = {
@@ -170,11 +187,7 @@ TEST_F(SkillAnimTest, AHitAndFadeProjectileHittingInALaterLaunchFrameIsHeardAfte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {c.offset, 0.0f}}});
-        const AnimRun run = RunAnimOnStage(c.id, 0);
-        ASSERT_TRUE(run.ended && run.faults.empty());
-        ASSERT_LT(size_t(c.frame), run.sounds.size());
-        EXPECT_EQ(run.sounds[size_t(c.frame)], (std::vector<int>{c.launchSound, 68}));
+        EXPECT_EQ(SoundsOfCall(c.id, c.offset, c.frame), (std::vector<int>{c.launchSound, 68}));
     }
 }
 
@@ -194,20 +207,16 @@ TEST_F(SkillAnimTest, AFireShotsHitLaunchesTheNextShotInItsFrame) {
 // it with other values: each shot moves and is tested before the next one
 // moves. On each stage a shot hits in the frame a later one is launched: the
 // hit is heard first.
-TEST_F(SkillAnimTest, AFrontVolleyShotHittingInALaterLaunchFrameIsHeardBeforeIt) {
+TEST_F(VolleyFrameTest, AFrontVolleyShotHittingInALaterLaunchFrameIsHeardBeforeIt) {
     struct Case {
         uint16_t id;
-        float offset;  // the target's, toward the actor
+        float offset;
         int frame;
     };
     const Case cases[] = {{159, 92.0f, 34}, {208, 168.0f, 34}, {315, -60.0f, 34}, {371, 264.0f, 26}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {c.offset, 0.0f}}});
-        const AnimRun run = RunAnimOnStage(c.id, 0);
-        ASSERT_TRUE(run.ended && run.faults.empty());
-        ASSERT_LT(size_t(c.frame), run.sounds.size());
-        EXPECT_EQ(run.sounds[size_t(c.frame)], (std::vector<int>{68, 71}));
+        EXPECT_EQ(SoundsOfCall(c.id, c.offset, c.frame), (std::vector<int>{68, 71}));
     }
 }
 

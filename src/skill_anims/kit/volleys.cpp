@@ -217,18 +217,20 @@ bool LaunchThenStrikeFrame(int32_t side, int c, int count, uint8_t launchSound) 
     return PutOutStruckShots(side, count, hit);
 }
 
-int OverheadShotsStep(int32_t side, double scale) {
+int OverheadShotsStep(int32_t side, double scale, uint8_t launchSound, void (*eachFrame)(int frame)) {
     const auto setUp = [scale](int32_t s) {
         SetUpOverheadShots(s, PI / 2.0, scale);
         EnterFirstPhase();
     };
-    const auto flight = [](int32_t s) {
+    const auto flight = [launchSound, eachFrame](int32_t s) {
         const int f = ++SkillAnimFrame;
         if (f >= 90) {
             AdvanceAnimPhase();
             return;
         }
-        if (!LaunchThenStrikeFrame(s, f, 3, 71)) SkillAnimFrame = kPhaseOver;
+        const bool anyLeft = LaunchThenStrikeFrame(s, f, 3, launchSound);
+        if (eachFrame) eachFrame(f);
+        if (!anyLeft) SkillAnimFrame = kPhaseOver;
     };
     return ChargedShotStep(side, setUp, flight, [](int32_t s) { StandardFadePhase(s, 0, 3); }, true);
 }

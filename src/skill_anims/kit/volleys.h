@@ -55,8 +55,10 @@ bool PutOutStruckShots(int32_t side, int count, OncePerCallSound& hit);
 // struck ones go out (PutOutStruckShots, whose answer this is).
 bool LaunchThenStrikeFrame(int32_t side, int c, int count, uint8_t launchSound);
 // Three projectiles from above the actor's head at `scale`, 9 frames apart,
-// under a ground aura (skill 29 at scale 4).
-int OverheadShotsStep(int32_t side, double scale);
+// under a ground aura (skill 29 at scale 4), each launch requesting
+// `launchSound`. `eachFrame`, when given, runs after every flight frame with
+// its number (skill 418 turns its sparks' cells there).
+int OverheadShotsStep(int32_t side, double scale, uint8_t launchSound = 71, void (*eachFrame)(int frame) = nullptr);
 // Skill 29's layer: the flat aura of `auraImage` and the three shots of slots
 // 0-2 added at their levels, `shotImage` at their position, scale and angle.
 void DrawFlatAuraShots(int auraImage, int shotImage);
