@@ -422,15 +422,7 @@ void Blades661(int32_t side) {
         return;
     }
     TurnChargeAura();
-    OncePerCallSound launch, strike;
-    FlyAtTarget(
-        side, kRowCount, f,
-        [&](int k, bool moving) {
-            if (moving) return;
-            MoveSprite(k);
-            MoveOrLaunchShot(k, false, launch, 141);
-        },
-        [&](int) { strike.Play(SoundHit); }, 0, false);
+    FlyThroughTarget(side, kRowCount, f, 141);
     SkillAnimFrame = f + 1;
 }
 

@@ -336,20 +336,11 @@ void SetUp705(int32_t side) {
     for (int i = 0; i < kBlades; ++i) SkillAnimParamF[i] = float(2 + i);
 }
 
-// Each blade in turn moves (and leaves, sound 139 once a call) from its
-// launch frame on, struck or not, and is then tested, launched or not: its
-// first strike sounds 68 (once a call) before a later blade leaves in the
-// same frame, and the blade flies on at full level.
+// Each blade in turn moves from its launch frame on (leaving with sound 139),
+// struck or not, and is then tested: its first strike is heard before a
+// later blade leaves in the same frame, and it flies on at full level.
 void Flight705(int32_t side, int32_t f) {
-    OncePerCallSound launch, strike;
-    FlyAtTarget(
-        side, kBlades, f,
-        [&](int i, bool moving) {
-            if (moving) return;
-            MoveSprite(i);
-            MoveOrLaunchShot(i, false, launch, 139);
-        },
-        [&](int) { strike.Play(68); }, 0, false);
+    FlyThroughTarget(side, kBlades, f, 139);
     SkillAnimFrame = f + 1;
 }
 

@@ -116,6 +116,18 @@ void MoveOrLaunchShot(int slot, bool moving, OncePerCallSound& launch, uint8_t s
     }
 }
 
+void FlyThroughTarget(int32_t side, int count, int32_t n, uint8_t launchSound) {
+    OncePerCallSound launch, strike;
+    FlyAtTarget(
+        side, count, n,
+        [&](int k, bool moving) {
+            if (moving) return;
+            MoveSprite(k);
+            MoveOrLaunchShot(k, false, launch, launchSound);
+        },
+        [&](int) { strike.Play(SoundHit); }, 0, false);
+}
+
 void SetUpShotColumn(int count, Vec2 from, double direction, float speed, float size) {
     for (int i = 0; i < count; ++i) {
         PolarToVector(SkillAnimVel[i], float(direction), speed);

@@ -65,6 +65,12 @@ void DashStreaksFrame(int32_t side, int count, int32_t f);
 // otherwise, the first time (ParamD marks it launched), shown at full level
 // with sound `sound` (once a call through `launch`).
 void MoveOrLaunchShot(int slot, bool moving, OncePerCallSound& launch, uint8_t sound);
+// Frame n of shots 0..count - 1 that fly on through the target at full
+// level (FlyAtTarget): each started one moves, struck or not, and shows on
+// its first frame with `launchSound` (once a call); its first touch of the
+// target plays sound 68 (once a call) and sets the hit pose, before a later
+// shot of the same frame starts.
+void FlyThroughTarget(int32_t side, int count, int32_t n, uint8_t launchSound);
 // `count` shots set off in a column from `from`: shot i starts 16 x size
 // pixels above it, lowered by 16 x size x i, and flies `speed` pixels a frame
 // along `direction`; scale 2, level 0, start frame 1, not struck.
