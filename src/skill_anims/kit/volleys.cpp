@@ -486,14 +486,14 @@ int DiamondVolley(int32_t side, DiamondLines lines, double scale) {
 
 int DiamondFanVolleyStep(int32_t side, double scale) { return DiamondVolley(side, DiamondLines::Fan, scale); }
 
-int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {
-    const auto setUp = [&v](int32_t s) {
-        SetUpOverheadShots(s, v.angleOffset, v.scale);
+int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
+    const auto setUp = [](int32_t s) {
+        SetUpOverheadShots(s, -PI / 2.0, 3.0);
         EnterFirstPhase();
     };
     const auto fade = [](int32_t s) { StandardFadePhase(s, 0, 3); };
     // The volley's last frame is the fade's first.
-    const auto volley = [&v, fade](int32_t s) {
+    const auto volley = [launchSound, fade](int32_t s) {
         const int c = ++SkillAnimFrame;
         if (c >= 90) {
             AdvanceAnimPhase();
@@ -508,20 +508,13 @@ int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {
             MoveSprite(i);
             if (c == at) {
                 SkillAnimAlpha[i] = 255.0f;
-                launch.Play(v.launchSound);
+                launch.Play(launchSound);
             }
-            if (v.cellCycle)
-                CycleCells(SkillAnimParamC[i], SkillAnimParamB[i], 0, 3);
-            else
-                SkillAnimParamB[i] = float(((c - at) / 2) % 3);
+            SkillAnimParamB[i] = float(((c - at) / 2) % 3);
         }
         if (!PutOutStruckShots(s, 3, hit)) SkillAnimFrame = kPhaseOver;
     };
     return ChargedShotStep(side, setUp, volley, fade, true);
-}
-
-int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
-    return ThreeShotVolleyStep(side, ThreeShotValues{launchSound, -PI / 2.0, 3.0, false});
 }
 
 void DrawThreeShotVolley(int auraImage, const int32_t* shotCells) {

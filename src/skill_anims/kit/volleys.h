@@ -120,20 +120,12 @@ Vec2 Muzzle(int32_t side);
 enum class DiamondLines { Fan, Rows };
 int DiamondVolley(int32_t side, DiamondLines lines, double scale);
 
-// The three-shot volley from above the actor's head, each shot's launch
-// requesting `launchSound` (75 for skill 123); its draw-front the flat aura
-// of `auraImage` and the shots from cells 0-2 of `shotCells`.
+// The three-shot volley from above the actor's head (skill 123): the shots
+// drawn across their direction at scale 3, each shot's launch requesting
+// `launchSound` (75 for skill 123), its cell counted from its launch (cell
+// (frames since launch / 2) mod 3 in ParamB); its draw-front the flat aura of
+// `auraImage` and the shots from cells 0-2 of `shotCells`.
 int ThreeShotVolleyStep(int32_t side, uint8_t launchSound);
-// The same volley with its shots drawn at `angleOffset` from their direction
-// (-pi / 2 for skill 123), at `scale` (3), their cells either counted from
-// the launch (cell (frames since launch / 2) mod 3 in ParamB) or, with
-// `cellCycle`, the usual 4-frame cycle of cells 0-2 (cell ParamB, timer ParamC).
-struct ThreeShotValues {
-    uint8_t launchSound;
-    double angleOffset, scale;
-    bool cellCycle;
-};
-int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& values);
 void DrawThreeShotVolley(int auraImage, const int32_t* shotCells);
 
 // The volley of shots from the actor's front: its speed, the frames between
