@@ -10,6 +10,7 @@
 #include "field/pause_menu.h"
 #include "field_fixture.h"
 #include "framework/input_counters.h"
+#include "framework/scenes.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "support/harness.h"
@@ -31,6 +32,7 @@ protected:
         ResetCameraQueue();
         ResetPauseMenu();  // an earlier test may have left it open, holding the player
         MapTransfer = {};  // nor a transfer under way, which holds the player and the map's objects
+        CurrentScene = FieldScene;  // nor the battle an earlier play-through test ended in
         SeedRandom(7);
         CurrentMap = 5;
     }
