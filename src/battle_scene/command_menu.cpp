@@ -205,9 +205,11 @@ void StepRun() {
     else if (type == BattleSpecialWild) text = "Can't seal an opponent's Puppet!";
     else if (GetBattleState().noEscapeBattle) text = "Can't escape!";
     if (!text) {
+        // The escape's texts and, when it fails, the foe's whole action are
+        // typed in this turn: the window shows them, as after every other
+        // decision.
         Packet().leaveFlag = 1;
-        ClearMessageWindow();
-        m.step = CommandStepDecided;
+        Finish();
         return;
     }
     BattleSceneState.messageWindowShown = 1;

@@ -290,6 +290,49 @@ TEST_F(CommandMenu, RunningIsRefusedWhenTheWildDollPreventsEscape) {
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 0);
 }
 
+// Run in a wild battle that allows escape ends the decision at once; the
+// turn's texts (the escape's, and after a failed run the foe's whole action)
+// are typed into a window that is shown in every frame that holds text. Two
+// battles in a row: one the player gets away from, one it does not.
+TEST_F(CommandMenu, RunningTypesTheTurnIntoAShownWindow) {
+    struct Case {
+        const char* what;
+        int ownSpeedStage, foeSpeedStage;
+        std::vector<std::string> texts;  // the first lines typed in the turn, in order
+    };
+    const Case cases[] = {
+        {"gets away", 6, -6, {"Ran away from Wild Ripplet!"}},
+        {"can't get away", -6, 6, {"Can't run away!", "Enemy Ripplet used"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) StartWildBattleAtCommandMenu(42);
+        SetStatStage(Own(), c.ownSpeedStage, StatSpeed);
+        SetStatStage(GetBattler(1), c.foeSpeedStage, StatSpeed);
+        Press(ButtonLeft);
+        Press(ButtonConfirm);
+        std::vector<std::string> typed;
+        std::string hidden;  // the lines of the first frame that held text in a hidden window
+        const auto turnOver = [&] {
+            const std::string shown = ShownMessageLines();
+            const std::string first = shown.substr(0, shown.find('|'));
+            if (!first.empty()) {
+                if (!BattleSceneState.messageWindowShown && hidden.empty()) hidden = shown;
+                if (typed.empty() || first.rfind(typed.back(), 0) != 0) typed.push_back(first);
+                else typed.back() = first;  // the line typed on
+            }
+            return CurrentScene != BattleScene ||
+                   (GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand) &&
+                    CommandMenuState.step == CommandStepTop);
+        };
+        ASSERT_GT(FramesUntil(turnOver, 2000), 0);
+        EXPECT_EQ(hidden, "");
+        ASSERT_GE(typed.size(), c.texts.size());
+        for (size_t i = 0; i < c.texts.size(); ++i) EXPECT_EQ(typed[i].rfind(c.texts[i], 0), 0u) << typed[i];
+        EXPECT_EQ(CurrentScene == BattleScene, c.texts.size() > 1);
+    }
+}
+
 TEST_F(CommandMenu, ALapsedNetworkTimeLimitChoosesTheFirstUsableSkill) {
     BattleSceneState.networkFlag = 1;
     Own().skillSP[0] = 0;
