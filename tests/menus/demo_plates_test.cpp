@@ -94,12 +94,22 @@ std::vector<Plate> Plates() {
              Rows(3, {146, 40, 30, 12}, 28),
          std::vector<Box>{{84, 8, 70, 18}, {136, 122, 80, 14}, {14, 150, 250, 60}} + Rows(3, {88, 39, 30, 13}, 28) +
              Rows(3, {222, 39, 30, 13}, 28)},
+        // The ability page, centred on (479, 365): the doll's ability
+        // centred on x 480 at y 186, the other rows' names from y 262, 48
+        // apart, the description from (188, 458) to x 770.
+        {"reinforce\\ablBase.png", {{8, 5, 18, 10}, {8, 24, 48, 10}},
+         std::vector<Box>{{90, 2, 120, 17}, {6, 137, 288, 38}} + Rows(3, {60, 40, 180, 16}, 24)},
         skillInfo("reinforce\\skill1Info.png", 4, 6, 27, 48, 69),
         skillInfo("reinforce\\skill2Info.png", 51, 52, 73, 94, 117),
         // The status screen's skill information at (269, 81) and its
         // level-50 sign.
         skillInfo("status\\skillBase.png", 4, 5, 25, 45, 65),
         {"status\\lv50.png", {{6, 3, 28, 10}}, {}},
+        // The puppet box: its carry modes' tabs under their marker at
+        // (117 + 58 mode, 9), and the command menus' rows at 8 + 20 c.
+        {"box\\back1.png", {{126, 12, 40, 14}, {188, 12, 32, 14}}, {}},
+        {"box\\commandMenu.png", Rows(3, {25, 11, 50, 14}, 20), {}},
+        {"box\\commandMenu2.png", Rows(4, {25, 11, 50, 14}, 20), {}},
         // Reincarnation: the rows' roles (drawn from x 500, a name from 566
         // at y 70 + 102 r), the answers and the Return button, the header
         // with the cost item's count at (380, 52), and the result's frame

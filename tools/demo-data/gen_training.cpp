@@ -26,7 +26,7 @@ const TrainingPicture kTrainingPictures[] = {
     {"skillScroll.png", 16, 8, 1, 1},    {"skill2Base.png", 260, 240, 1, 1}, {"skill2Info.png", 200, 220, 1, 1},
     {"skill2InfoHead.png", 190, 20, 1, 1}, {"skill2Card.png", 236, 52, 1, 1}, {"skill2Csr.png", 20, 20, 2, 2},
     {"styleList.png", 150, 230, 1, 1},   {"styleStatusBase.png", 280, 230, 1, 1}, {"styleObj.png", 16, 16, 1, 1},
-    {"styleC.png", 120, 40, 1, 1},       {"ablBase.png", 240, 180, 1, 1},    {"ablMask.png", 220, 22, 1, 1},
+    {"styleC.png", 120, 40, 1, 1},       {"ablBase.png", 300, 180, 1, 1},    {"ablMask.png", 220, 22, 1, 1},
     {"lv50.png", 60, 16, 1, 1},
 };
 
@@ -142,6 +142,21 @@ Canvas SlotInfoHead() {
     return c;
 }
 
+// The ability page's plate, drawn centred on (479, 365), so from (179, 185)
+// here: the doll's ability is written centred on its top edge, the other
+// abilities' rows from y 37, 24 apart (from x 42), and the chosen one's
+// description from (5, 136) to (296, ...), all inside it.
+Canvas AbilityPlate() {
+    Canvas c(300, 180);
+    c.Panel(0, 0, 300, 180, kPanelFill, kPanelEdge);
+    const Labeller caption(11);
+    caption.At(c, 8, 5, "Now", kCaptionInk);
+    caption.At(c, 8, 24, "Change to", kCaptionInk);
+    c.Fill(6, 21, 288, 1, kRowRule);
+    c.Fill(6, 131, 288, 1, kRowRule);
+    return c;
+}
+
 Canvas Picture(const TrainingPicture& p) {
     const std::string file = p.file;
     if (file == "menuBase.png") return PlateWithRowNames(p.width, p.height, kMenuRows, TrainingMenuRowLabels());
@@ -154,6 +169,7 @@ Canvas Picture(const TrainingPicture& p) {
     if (file == "styleStatusBase.png") return StylePreviewPlate();
     if (file == "styleC.png") return StyleEmblem();
     if (file == "lv50.png") return LevelFiftySign(p.width, p.height);
+    if (file == "ablBase.png") return AbilityPlate();
     if (file == "skill1Base.png") return SkillListPlate(false);
     if (file == "skill1BaseMask.png") return SkillListPlate(true);
     if (file == "skill1Info.png") return SkillInfoPlate(p.width, p.height, {4, 6, 27, 28, 48, 69, 93});
