@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "data/tables.h"
+#include "demo_labels.h"
 #include "platform/draw.h"
 #include "draw_compare.h"
 #include "training_fixture.h"
@@ -210,6 +211,41 @@ TEST_F(TrainingStats, PointsAreCommittedAndPaidOnlyOnYes) {
     EXPECT_EQ(Party(0).pp, 7);
     EXPECT_EQ(GetPartySlot(0)->hp, 5);  // max HP rose, current HP did not
     EXPECT_EQ(std::memcmp(&Reinforce.work, GetPartySlot(0), sizeof(PuppetSlot)), 0);
+}
+
+// A player reads the rows by the demo's labels: the row labelled "Done"
+// asks and, answered "Yes", pays and keeps the points; the row labelled
+// "Reset" takes back the points not yet kept, without asking.
+TEST_F(TrainingStats, TheRowsLabelledDoneAndResetKeepAndTakeBackThePoints) {
+    const std::vector<std::string> rows = StatPointsRowLabels();
+    const auto rowOf = [&rows](const char* label) {
+        return int(std::find(rows.begin(), rows.end(), label) - rows.begin());
+    };
+    const int done = rowOf("Done"), reset = rowOf("Reset");
+    ASSERT_LT(done, int(rows.size()));
+    ASSERT_LT(reset, int(rows.size()));
+    ASSERT_EQ(YesNoLabels().at(0), "Yes") << "the box opens on its upper answer";
+    const auto goTo = [this](int row) {
+        while (Reinforce.statRow != row) Step({Reinforce.statRow < row ? ButtonDown : ButtonUp});
+    };
+    SetDoll(0, {1, 20, 0, 10});
+    Open(ReinforceFromMenu, 0);
+    OpenCommand(0);
+    Step({ButtonRight, ButtonRight});
+    goTo(done);
+    Step({ButtonConfirm});
+    ASSERT_TRUE(Reinforce.yesNo.shown) << "Done asks first";
+    Step({ButtonConfirm});  // Yes
+    EXPECT_EQ(Party(0).effort[0], 2);
+    EXPECT_EQ(Party(0).pp, 8);
+    goTo(0);
+    Step({ButtonRight, ButtonRight, ButtonRight});
+    goTo(reset);
+    Step({ButtonConfirm});
+    EXPECT_FALSE(Reinforce.yesNo.shown);
+    EXPECT_EQ(Work().effort[0], 2) << "Reset takes back only the points not kept";
+    EXPECT_EQ(Party(0).effort[0], 2);
+    EXPECT_EQ(Party(0).pp, 8);
 }
 
 TEST_F(TrainingStats, CancelDropsUnconfirmedPointsFirstThenLeaves) {

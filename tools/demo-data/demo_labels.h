@@ -28,3 +28,14 @@ inline constexpr IdPicture kIdPictures[] = {
 
 // One label per cell of the picture ("" for a cell no id uses).
 std::vector<std::string> IdCellLabels(IdPicture picture);
+
+// The rows of screens whose pictures carry the rows' names, row r the name
+// of what that row does when chosen.
+// The training screen's menu (menuCommand.png cell r, and its plate).
+std::vector<std::string> TrainingMenuRowLabels();
+// The training screen's stat points page (statusMenu.png cell r, and its
+// plate): the six stats, then the row that commits the points added and the
+// row that takes them back.
+std::vector<std::string> StatPointsRowLabels();
+// A yes/no box's answers (yNcsr.png): cell 0 is the upper answer, yes.
+std::vector<std::string> YesNoLabels();

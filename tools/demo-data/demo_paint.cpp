@@ -162,6 +162,29 @@ Canvas LabelledCells(int cellW, int cellH, int cols, int rows, const std::vector
     return c;
 }
 
+Canvas LevelFiftySign(int width, int height) {
+    Canvas c(width, height);
+    c.Panel(0, 0, width, height, {45, 55, 105, 255}, {20, 25, 60, 255}, 1);
+    Labeller(std::min(12, height - 4)).InBox(c, 0, 0, width, height, "Lv.50", 0xffffff);
+    return c;
+}
+
+void SkillInfoHeadings(Canvas& c, const SkillInfoRows& rows) {
+    const Labeller heading(11);
+    // The headings sit a little lower than the figures' tops: the figures'
+    // font is larger.
+    const auto left = [&](int y, const char* text) { heading.At(c, 6, y + 3, text, kCaptionInk); };
+    const auto right = [&](int y, const char* text) { heading.At(c, 112, y + 3, text, kCaptionInk); };
+    left(rows.type, "Type");
+    left(rows.category, "Category");
+    left(rows.sp, "SP");
+    right(rows.power, "Power");
+    right(rows.accuracy, "Accuracy");
+    right(rows.sp, "Priority");
+    right(rows.skillClass, "Class");
+    c.Fill(6, rows.description - 5, c.width - 12, 1, kRowRule);
+}
+
 namespace {
 
 bool NameHas(const std::string& file, const char* part) {

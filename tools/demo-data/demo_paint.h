@@ -64,6 +64,10 @@ public:
     void Centred(Canvas& c, int x, int y, const char* text, uint32_t colour, uint32_t edgeColour = 0) const {
         Centred(c.px, c.width, c.height, x, y, text, colour, edgeColour);
     }
+    // Its right edge at x, its top at y.
+    void EndingAt(Canvas& c, int x, int y, const char* text, uint32_t colour) const {
+        At(c, x - Width(text), y, text, colour);
+    }
     // Centred in the box (x, y, w, h) both ways; a text wider than the box
     // is written in the largest smaller size that fits.
     void InBox(Canvas& c, int x, int y, int w, int h, const char* text, uint32_t colour,
@@ -81,11 +85,33 @@ private:
 inline constexpr Rgba kPanelFill{248, 240, 216, 235};
 inline constexpr Rgba kPanelEdge{110, 80, 50, 255};
 inline constexpr uint32_t kInk = 0x201810;
+// The names a panel gives the figures a screen writes beside them: lighter
+// than the figures, so the two never read as one.
+inline constexpr uint32_t kCaptionInk = 0x705030;
+// The fill of the row or command under a cursor, and the faint rule under a
+// panel's rows.
+inline constexpr Rgba kOpaquePanelFill{kPanelFill.r, kPanelFill.g, kPanelFill.b, 255};
+inline constexpr Rgba kHighlightFill{255, 226, 140, 255};
+inline constexpr Rgba kRowRule{200, 185, 150, 255};
 
 // Cells of `cols` x `rows` of `cellW` x `cellH`, each a labelled panel (or,
 // with `frameOnly`, a bare frame that keeps a label under it readable).
 Canvas LabelledCells(int cellW, int cellH, int cols, int rows, const std::vector<std::string>& labels,
                      int fontSize, Rgba fill = kPanelFill, Rgba edge = kPanelEdge, uint32_t ink = kInk);
+
+// The level-50 preview sign ("Lv.50"), lit by drawing it once more added
+// over itself: light words on a dark plate, so they read lit or not.
+Canvas LevelFiftySign(int width, int height);
+
+// The headings of a skill's information panel (the status screen's and the
+// training screen's): each on the row where the screen writes its figure, in
+// two columns (type, category and SP on the left, each figure from x 64;
+// power, accuracy, priority and class on the right, each figure centred on
+// x 183), and a rule over the description. Rows are the figures' tops.
+struct SkillInfoRows {
+    int type, power, accuracy, category, sp, skillClass, description;
+};
+void SkillInfoHeadings(Canvas& c, const SkillInfoRows& rows);
 
 // A menu picture of `cols` x `rows` cells that reads as what its file name
 // says: cursors ("csr", "cursor") as gold frames open in the middle, so the

@@ -39,3 +39,18 @@ std::vector<std::string> IdCellLabels(IdPicture picture) {
     }
     return {};
 }
+
+std::vector<std::string> TrainingMenuRowLabels() {
+    return {"Stat points", "Learn skills", "Skill cards", "Ability", "Style"};
+}
+
+std::vector<std::string> StatPointsRowLabels() {
+    // Rows 0-5 are the stats in their own order; choosing row 6 asks to
+    // commit the points, row 7 puts them back.
+    std::vector<std::string> labels = ByCell(6, [](int k) { return kStatNames[k]; });
+    labels.emplace_back("Done");
+    labels.emplace_back("Reset");
+    return labels;
+}
+
+std::vector<std::string> YesNoLabels() { return {"Yes", "No"}; }

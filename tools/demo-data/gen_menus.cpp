@@ -146,6 +146,9 @@ Canvas StatusPicture(const DemoPicture& p) {
             c.Panel(278 + 53 * i, 23, 53, 20, kPanelFill, kPanelEdge, 1);
             tab.InBox(c, 278 + 53 * i, 23, 53, 20, tabs[i], kInk);
         }
+        // Every page writes the doll's held item at (294, 314), below the
+        // level-50 sign.
+        Labeller(11).At(c, 294, 300, "Held item", 0x404860);
         return c;
     }
     if (file == "statusCsrMask.png") {
@@ -161,7 +164,7 @@ Canvas StatusPicture(const DemoPicture& p) {
         c.Panel(0, 0, p.width, p.height, solid, kPanelEdge, 2);
         const Labeller name(12);
         for (const auto& [y, text] : rows) {
-            name.At(c, 10, y + 2, text, 0x705030);
+            name.At(c, 10, y + 2, text, kCaptionInk);
             c.Fill(8, y + 17, p.width - 16, 1, line);
         }
         return c;
@@ -172,7 +175,7 @@ Canvas StatusPicture(const DemoPicture& p) {
         // Where met: the screen writes its date and place from the panel's
         // left edge at y 202, so "Met" heads them, below the next level's
         // line and clear of it, with no line of its own through the date.
-        Labeller(11).At(c, 10, 190, "Met", 0x705030);
+        Labeller(11).At(c, 10, 190, "Met", kCaptionInk);
         return c;
     }
     if (file == "statusBase2.png") {  // HP, the five stats, PP, the ability
@@ -186,6 +189,9 @@ Canvas StatusPicture(const DemoPicture& p) {
     if (file == "statusBase3.png" || file == "skillBase.png") {
         Canvas c(p.width, p.height);
         c.Panel(0, 0, p.width, p.height, solid, kPanelEdge, 2);
+        // The skill's information slides in at (269, 81): its figures'
+        // rows, as the screen writes them.
+        if (file == "skillBase.png") SkillInfoHeadings(c, {4, 5, 25, 27, 45, 65, 88});
         return c;
     }
     // The mark's seal (cell = mark, the stat it favours) and the individual
@@ -196,7 +202,7 @@ Canvas StatusPicture(const DemoPicture& p) {
     // The skill slots' numbers 1-4, the level-50 preview sign, the sign of a
     // doll with forms and the badge of a much-raised doll.
     if (file == "skillPos.png") return MenuPicture(file, p.width, p.height, p.cols, p.rows, {"1", "2", "3", "4"});
-    if (file == "lv50.png") return MenuPicture(file, p.width, p.height, 1, 1, {"Lv.50"});
+    if (file == "lv50.png") return LevelFiftySign(p.width, p.height);
     if (file == "shift.png") return MenuPicture(file, p.width, p.height, 1, 1, {"Forms"});
     if (file == "level300.png") {
         Canvas c(p.width, p.height);
@@ -217,7 +223,30 @@ void WriteStatusBoxAndInputPictures(DemoWriter& out) {
         const Canvas c = StatusPicture(p);
         out.WritePng(std::string(kDollImageFolder) + "\\status\\" + p.file, c.width, c.height, c.px);
     }
-    for (const DemoPicture& p : kBoxPictures) write(std::string(kDollImageFolder) + "\\box", p);
+    for (const DemoPicture& p : kBoxPictures) {
+        const std::string file = p.file;
+        if (file != "back1.png" && file != "commandMenu.png" && file != "commandMenu2.png") {
+            write(std::string(kDollImageFolder) + "\\box", p);
+            continue;
+        }
+        Canvas c = MenuPicture(file, p.width, p.height, 1, 1);
+        const Labeller label(12);
+        if (file == "back1.png") {
+            // The carry modes' tabs, under their marker at (117 + 58 mode, 9).
+            const char* modes[2] = {"Puppets", "Items"};
+            for (int mode = 0; mode < 2; ++mode) {
+                c.Panel(117 + 58 * mode, 9, 58, 20, kPanelFill, kPanelEdge, 1);
+                label.InBox(c, 117 + 58 * mode, 9, 58, 20, modes[mode], kInk);
+            }
+        } else {
+            // The commands, one a row where the cursor stands (8 + 20 c).
+            const std::vector<const char*> commands =
+                file == "commandMenu.png" ? std::vector<const char*>{"Move", "Status", "Return"}
+                                          : std::vector<const char*>{"Move item", "Give", "Take", "Return"};
+            for (size_t k = 0; k < commands.size(); ++k) label.InBox(c, 0, 8 + 20 * int(k), p.width, 20, commands[k], kInk);
+        }
+        out.WritePng(std::string(kDollImageFolder) + "\\box\\" + file, c.width, c.height, c.px);
+    }
     // The name entry's box, centred at (240, 160), so at (72, 112): the
     // caption is written from (120, 128) and the typed name at (80, 178), in
     // the white field along the bottom, well inside the box. The top-left
@@ -363,8 +392,11 @@ void WriteNetworkPictures(DemoWriter& out) {
 void WriteMenusDemoData(DemoWriter& out) {
     const std::vector<std::string> commands = IdCellLabels(IdPicture::PartyCommands);
     for (const DemoPicture& p : kPartyMenuPictures) {
-        Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows,
-                               std::string(p.file) == "command.png" ? commands : std::vector<std::string>{});
+        // The commands' cells stand over each other (the costume screen's
+        // answers over its Return button): opaque.
+        Canvas c = std::string(p.file) == "command.png"
+                       ? LabelledCells(p.width, p.height, p.cols, p.rows, commands, 16, kOpaquePanelFill)
+                       : MenuPicture(p.file, p.width, p.height, p.cols, p.rows);
         if (std::string(p.file) == "hpBase.png") {  // a faint groove: the HP figures are written across it
             c = Canvas(p.width, p.height);
             c.Fill(0, 0, p.width, p.height, {225, 215, 190, 255});

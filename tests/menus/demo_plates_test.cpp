@@ -1,0 +1,153 @@
+// The demo's menu plates that carry the words of their screens: each names
+// what it holds where its screen draws it (ink in every label's box), and
+// keeps clear where the screen writes its figures (no ink under a value).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/data_paths.h"
+#include "menu_fixture.h"
+#include "platform/image.h"
+#include "support/pixels.h"
+
+namespace {
+
+struct Box {
+    int x, y, w, h;
+};
+
+struct Plate {
+    const char* path;  // under the doll picture folder
+    std::vector<Box> labels;  // each holds words
+    std::vector<Box> values;  // where the screen writes: clear
+};
+
+// Text and outlines: opaque and darker than the panels, their rules and
+// their highlights.
+bool Ink(const Rgba& c) { return c.a > 128 && 0.3 * c.r + 0.59 * c.g + 0.11 * c.b < 160; }
+
+struct Count {
+    int ink = 0;
+    std::vector<uint32_t> colours;
+};
+Count CountIn(const PixelImage& p, const Box& b) {
+    Count n;
+    for (int y = b.y; y < b.y + b.h && y < p.height; ++y)
+        for (int x = b.x; x < b.x + b.w && x < p.width; ++x) {
+            const Rgba c = p.At(x, y);
+            if (Ink(c)) ++n.ink;
+            const uint32_t key = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | uint32_t(c.a);
+            if (std::find(n.colours.begin(), n.colours.end(), key) == n.colours.end()) n.colours.push_back(key);
+        }
+    return n;
+}
+
+// Row r's box: (x, y + step r, w, h) for r < count.
+std::vector<Box> Rows(int count, Box first, int step) {
+    std::vector<Box> boxes;
+    for (int r = 0; r < count; ++r) boxes.push_back({first.x, first.y + step * r, first.w, first.h});
+    return boxes;
+}
+std::vector<Box> operator+(std::vector<Box> a, const std::vector<Box>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The boxes in each plate's own pixels (the screens draw them at twice
+// their size, so a screen position (X, Y) of a plate drawn at (X0, Y0) is
+// ((X - X0) / 2, (Y - Y0) / 2) here).
+std::vector<Plate> Plates() {
+    // A skill's information: headings left of the type icon, the category
+    // and the SP (figures from x 64), and of the power, accuracy, priority
+    // and class (figures centred on x 183), row by row from `top`.
+    const auto skillInfo = [](const char* path, int icon, int power, int accuracy, int sp, int cls) {
+        return Plate{path,
+                     {{6, icon + 3, 20, 9}, {6, accuracy + 5, 40, 9}, {6, sp + 3, 12, 9}, {112, power + 3, 26, 9},
+                      {112, accuracy + 3, 40, 9}, {112, sp + 3, 40, 9}, {112, cls + 3, 26, 9}},
+                     {{64, icon, 32, 18}, {163, power, 33, 15}, {163, accuracy, 33, 15}, {66, sp, 28, 15},
+                      {163, sp, 33, 15}, {68, accuracy + 2, 28, 13}, {166, cls, 30, 15}}};
+    };
+    return {
+        // Training: the menu's five rows, drawn at (220, 240), a row at 250 + 56 c.
+        {"reinforce\\menuBase.png", Rows(5, {70, 8, 120, 18}, 28), {}},
+        {"reinforce\\menuCommand.png", Rows(5, {70, 4, 114, 16}, 24), {}},
+        // The stat points page at (88, 160): row r's name where its cell
+        // is drawn (98, 168 + 50 r); its figures at y 178 + 50 r, the stat
+        // now centred on x 366, after the change on 546, the points on 724,
+        // the cap from 798; the points in all and their cap on row 6, the
+        // PP they cost (centred on 774) on row 7.
+        {"reinforce\\statusBase.png",
+         Rows(8, {25, 7, 75, 15}, 25) + std::vector<Box>{{230, 159, 58, 11}, {270, 184, 46, 11}},
+         Rows(6, {124, 10, 30, 12}, 25) + Rows(6, {214, 10, 30, 12}, 25) + Rows(6, {304, 10, 28, 12}, 25) +
+             Rows(6, {356, 10, 28, 12}, 25) +
+             std::vector<Box>{{300, 160, 36, 12}, {350, 160, 34, 12}, {325, 184, 36, 12}}},
+        {"reinforce\\statusMenu.png", Rows(8, {20, 4, 75, 15}, 23), {}},
+        {"reinforce\\yNcsr.png", Rows(2, {16, 8, 40, 20}, 36), {}},
+        {"reinforce\\return.png", {{10, 10, 44, 20}}, {}},
+        {"reinforce\\lv50.png", {{10, 3, 40, 10}}, {}},
+        {"reinforce\\styleC.png", {{15, 12, 90, 16}}, {}},
+        // The style preview at (366, 150): the types' icons at (532, 166),
+        // the stats centred on x 572 and 840 from y 226, 56 apart, the
+        // ability's name centred on x 718 at y 392, its description from 446.
+        {"reinforce\\styleStatusBase.png",
+         std::vector<Box>{{12, 11, 24, 12}, {12, 124, 40, 12}} + Rows(3, {12, 40, 30, 12}, 28) +
+             Rows(3, {146, 40, 30, 12}, 28),
+         std::vector<Box>{{84, 8, 70, 18}, {136, 122, 80, 14}, {14, 150, 250, 60}} + Rows(3, {88, 39, 30, 13}, 28) +
+             Rows(3, {222, 39, 30, 13}, 28)},
+        // The ability page, centred on (479, 365): the doll's ability
+        // centred on x 480 at y 186, the other rows' names from y 262, 48
+        // apart, the description from (188, 458) to x 770.
+        {"reinforce\\ablBase.png", {{8, 5, 18, 10}, {8, 24, 48, 10}},
+         std::vector<Box>{{90, 2, 120, 17}, {6, 137, 288, 38}} + Rows(3, {60, 40, 180, 16}, 24)},
+        skillInfo("reinforce\\skill1Info.png", 4, 6, 27, 48, 69),
+        skillInfo("reinforce\\skill2Info.png", 51, 52, 73, 94, 117),
+        // The status screen's skill information at (269, 81) and its
+        // level-50 sign.
+        skillInfo("status\\skillBase.png", 4, 5, 25, 45, 65),
+        {"status\\lv50.png", {{6, 3, 28, 10}}, {}},
+        // The puppet box: its carry modes' tabs under their marker at
+        // (117 + 58 mode, 9), and the command menus' rows at 8 + 20 c.
+        {"box\\back1.png", {{126, 12, 40, 14}, {188, 12, 32, 14}}, {}},
+        {"box\\commandMenu.png", Rows(3, {25, 11, 50, 14}, 20), {}},
+        {"box\\commandMenu2.png", Rows(4, {25, 11, 50, 14}, 20), {}},
+        // Reincarnation: the rows' roles (drawn from x 500, a name from 566
+        // at y 70 + 102 r), the answers and the Return button, the header
+        // with the cost item's count at (380, 52), and the result's frame
+        // at (40, 41) with the mark's seal at (260, 170), HP up to x 410 at
+        // y 244 and the stats centred on x 322 from y 290, 50 apart.
+        {"reincarnation\\menu.png", Rows(4, {40, 7, 40, 11}, 51), Rows(4, {33, 27, 150, 16}, 51)},
+        {"reincarnation\\menu2.png", Rows(4, {40, 7, 40, 11}, 51), {}},
+        {"reincarnation\\yNcsr.png", Rows(2, {16, 8, 40, 20}, 36), {}},
+        {"reincarnation\\setcsr.png", Rows(2, {10, 8, 52, 20}, 36), {}},
+        {"reincarnation\\return.png", {{10, 8, 52, 20}}, {}},
+        {"reincarnation\\tenseiMenu.png", {{12, 12, 96, 16}}, {}},
+        {"reincarnation\\header.png", {{12, 12, 80, 14}}, {{190, 11, 30, 14}}},
+        {"reincarnation\\status.png", std::vector<Box>{{14, 67, 26, 12}, {14, 104, 14, 12}} + Rows(5, {14, 129, 30, 12}, 25),
+         std::vector<Box>{{110, 64, 60, 18}, {100, 101, 86, 14}} + Rows(5, {121, 125, 40, 14}, 25)},
+    };
+}
+
+class DemoPlates : public MenuTest {
+protected:
+    DemoPlates() { graphics = true; }  // the plates' pixels are read back
+};
+
+TEST_F(DemoPlates, EachPlateNamesWhatItsScreenWritesBesideItsLabelsAndNothingUnderTheValues) {
+    for (const Plate& plate : Plates()) {
+        SCOPED_TRACE(plate.path);
+        const int image = LoadImage(std::string(kDollImageFolder) + "\\" + plate.path);
+        ASSERT_GT(image, 0);
+        const PixelImage p = ReadPixels(image, false);
+        DeleteImage(image);
+        for (const Box& b : plate.labels) {
+            const Count n = CountIn(p, b);
+            EXPECT_GE(n.ink, 6) << "no words in (" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << ")";
+            EXPECT_GE(n.colours.size(), 3u) << "a plain plate in (" << b.x << ", " << b.y << ")";
+        }
+        for (const Box& b : plate.values)
+            EXPECT_EQ(CountIn(p, b).ink, 0) << "ink under a figure in (" << b.x << ", " << b.y << ", " << b.w << ", "
+                                            << b.h << ")";
+    }
+}
+
+}  // namespace
