@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kBlinkFrames = 20;
-
 AbilityOp Make(AbilityOpKind kind, int side) {
     AbilityOp op;
     op.kind = kind;
@@ -152,12 +150,7 @@ int AbilityScript::Step(AbilityOp& op, bool first) {
         b.flashLevel = 0;
         return 0;
     case AbilityOpKind::Blink:
-        if (state.routineFrames >= kBlinkFrames) {
-            b.spriteByte = 0;
-            return 0;
-        }
-        b.spriteByte = state.routineFrames % 6 < 2 ? 1 : 0;
-        return 1;
+        return StepSpriteBlink(b, state.routineFrames);
     case AbilityOpKind::Do:
         if (op.action) op.action();
         return 0;

@@ -76,6 +76,10 @@ int GetBattlerMaxHP(const Battler& battler);
 // Amounts below 1 count as 1. Answer the HP lost / gained.
 int DamageBattlerHP(Battler& battler, int amount);
 int HealBattlerHP(Battler& battler, int amount);
+// Frame `frame` (from 0) of the blink of a doll that lost HP outside a hit:
+// in frames 0-19 the sprite is drawn in 2 of every 6 (its spriteByte), and
+// frame 20 clears the byte. 1 while blinking, 0 in the frame that ends it.
+int StepSpriteBlink(Battler& battler, int32_t frame);
 // False for a puppet with kAbilityNoIndirectDamage, which loses HP to the
 // hits of skills only: every other source of damage asks this.
 inline bool TakesIndirectDamage(const Battler& battler) { return battler.ability != kAbilityNoIndirectDamage; }

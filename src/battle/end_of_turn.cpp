@@ -88,10 +88,16 @@ int RunDrainSeed(int d) {
     if (k == Start) {
         if (!IsBattlerActive(B) || !IsBattlerActive(S) || !B.drainSeeded || !TakesIndirectDamage(B))
             return 0;
-        St().bannerFrames[d] = 0;
-        k = B.ability == kAbilityAbsorbsPoison ? Banner : Anim;
-        // The drain's animation starts on a cleared work area, in the frame of its first step.
-        if (k == Anim) Scene().ResetSkillAnimWork();
+        // Only the poison absorber shows its banner first; any other drained
+        // doll's banner counter is left as it is. The drain's animation starts
+        // on a cleared work area, in the frame of its first step.
+        if (B.ability == kAbilityAbsorbsPoison) {
+            St().bannerFrames[d] = 0;
+            k = Banner;
+        } else {
+            k = Anim;
+            Scene().ResetSkillAnimWork();
+        }
     }
     if (k == Banner) {
         if (Scene().StepAbilityBanner(0, d)) return 1;
@@ -293,10 +299,9 @@ int Duststorm(int s) {
         St().blinkFrames = 0;
         k = 1;
     }
+    // 20 frames of blinking; the frame after them clears it and starts the message.
     if (k == 1) {
-        b.spriteByte = uint8_t(St().blinkFrames % 6 < 2);
-        if (++St().blinkFrames < 20) return 1;
-        b.spriteByte = 0;
+        if (StepSpriteBlink(b, St().blinkFrames++)) return 1;
         k = 2;
     }
     char name[32], text[200];

@@ -125,6 +125,16 @@ int HealBattlerHP(Battler& battler, int amount) {
     return HealPuppetSlot(amount, BattlerSlot(battler));
 }
 
+int StepSpriteBlink(Battler& battler, int32_t frame) {
+    constexpr int32_t kBlinkFrames = 20;
+    if (frame >= kBlinkFrames) {
+        battler.spriteByte = 0;
+        return 0;
+    }
+    battler.spriteByte = frame % 6 < 2 ? 1 : 0;
+    return 1;
+}
+
 int ChangeStatWithMessage(int side, int stat, int amount, uint8_t showRefusal, uint8_t showGlow, uint8_t* doneFlag) {
     BattleState& state = GetBattleState();
     Battler& t = GetBattler(side);

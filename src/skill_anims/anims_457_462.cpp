@@ -206,16 +206,15 @@ int SkillAnimStep458(int32_t side) {
         tint += 4.0;
         if (tint > 64.0f) tint = 64.0f;
         return 1;
-    case 2:  // the arc appears
-        if (PhaseOver(16)) return 1;
+    case 2:  // the arc appears; the call after its 16th frame puts the actor in its acting pose
+        if (PhaseOver(16)) {
+            SetDollPose(AnimActor(side), PoseActing);
+            return 1;
+        }
         ++SkillAnimFrame;
         RaiseLevel(SkillAnimAlpha[kArc], 15.9375);
         return 1;
-    case 3:
-        SetDollPose(AnimActor(side), PoseActing);
-        AdvanceAnimPhase();
-        return 1;
-    case 4: {  // the pillars widen, frames 0-149
+    case 3: {  // the pillars widen, frames 0-149
         if (PhaseOver(150)) return 1;
         const int c = SkillAnimFrame++;
         for (int k = 0; k < 6; ++k) {
@@ -233,7 +232,7 @@ int SkillAnimStep458(int32_t side) {
         }
         return 1;
     }
-    case 5: {  // the pillars narrow (frames 0-149), then the fade (150-165)
+    case 4: {  // the pillars narrow (frames 0-149), then the fade (150-165)
         const int c = SkillAnimFrame++;
         if (c >= 166) {
             tint = 0.0f;

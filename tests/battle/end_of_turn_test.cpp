@@ -1,9 +1,11 @@
 // The end-of-turn phase: its steps in order, and the replacements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "battle/command_packet.h"
+#include "data/type_ids.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -154,5 +156,88 @@ TEST(EndOfTurnDrain, ResetsTheAnimationWorkOnceBeforeItsFirstStep) {
         ASSERT_TRUE(ended);
         const std::vector<std::string> expected = {"reset", "step 1023 0", "step 1023 0", "step 1023 0"};
         EXPECT_EQ(gAnimCalls, expected) << (banner ? "with" : "without") << " the banner";
+    }
+}
+
+namespace {
+
+// What one side shows in each frame of a duststorm turn, from the frame that
+// deals its damage: its blink byte, and the frame its message is first typed.
+struct DustFrames {
+    std::string bytes;
+    int messageFrame = -1;  // counted from 1 at the damage frame
+};
+
+struct DustCase {
+    const char* name;
+    std::vector<int> hurt;  // the sides that take the damage; the others are Earth
+};
+
+void PrintTo(const DustCase& c, std::ostream* os) { *os << c.name; }
+
+class EndOfTurnDuststorm : public ::testing::TestWithParam<DustCase> {};
+
+// Both rows twice, as two battles in a row: the blink starts over each time.
+TEST_P(EndOfTurnDuststorm, BlinksTwentyFramesThenClearsWithTheMessage) {
+    const DustCase& c = GetParam();
+    for (int battleNo = 0; battleNo < 2; ++battleNo) {
+        SentOutBattle battle;
+        GetFieldState().weather = WeatherDuststorm;  // no turns: it stays
+        for (int s = 0; s < 2; ++s)
+            if (std::find(c.hurt.begin(), c.hurt.end(), s) == c.hurt.end()) battle.B(s).type1 = TypeEarth;
+        DustFrames seen[2];
+        int damageFrame[2] = {-1, -1};
+        HeadlessBattle::QueueEndOfTurn();
+        for (int frame = 1; frame <= 400 && battle.Phase() == P(BattlePhase::PhaseEndOfTurn); ++frame) {
+            const size_t before = battle.Messages().size();
+            battle.StepFrame();
+            for (int s : c.hurt) {
+                if (damageFrame[s] < 0 && battle.Slot(s).hp < 110) damageFrame[s] = frame;
+                if (damageFrame[s] < 0 || frame - damageFrame[s] >= 21) continue;
+                seen[s].bytes += char('0' + battle.B(s).spriteByte);
+                const std::string text =
+                    std::string(s == 0 ? "Alpha" : "Enemy Beta") + " received damage from Dust\\nStorm!";
+                if (battle.Messages().size() > before && battle.Messages().back() == text)
+                    seen[s].messageFrame = frame - damageFrame[s] + 1;
+            }
+        }
+        for (int s : c.hurt) {
+            EXPECT_EQ(battle.Slot(s).hp, 110 - 6) << "side " << s << ", battle " << battleNo;
+            EXPECT_EQ(seen[s].bytes, "110000110000110000110") << "side " << s << ", battle " << battleNo;
+            EXPECT_EQ(seen[s].messageFrame, 21) << "side " << s << ", battle " << battleNo;
+        }
+    }
+}
+
+const DustCase kDustCases[] = {
+    {"Side0", {0}},
+    {"Side1", {1}},
+    {"BothSidesOneAfterTheOther", {0, 1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, EndOfTurnDuststorm, ::testing::ValuesIn(kDustCases),
+                         [](const ::testing::TestParamInfo<DustCase>& info) { return info.param.name; });
+
+}  // namespace
+
+// A drained doll without the poison absorber shows no banner, and its banner
+// counter stays where the last banner left it (the absorber's starts over).
+TEST(EndOfTurnDrain, OnlyThePoisonAbsorberRestartsItsBanner) {
+    for (int battleNo = 0; battleNo < 2; ++battleNo) {
+        for (uint16_t ability : {uint16_t(1), uint16_t(303)}) {
+            SentOutBattle battle;
+            for (int s = 0; s < 2; ++s) {
+                battle.B(s).drainSeeded = 1;
+                battle.B(s).ability = ability;
+                GetBattleState().bannerFrames[s] = 40;  // a banner that has run out
+            }
+            ClearHeadlessBattleLog();
+            ASSERT_TRUE(battle.RunEndOfTurn());
+            const int expected = ability == 303 ? 0 : 40;
+            EXPECT_EQ(GetBattleState().bannerFrames[0], expected) << "ability " << ability << ", battle " << battleNo;
+            EXPECT_EQ(GetBattleState().bannerFrames[1], expected) << "ability " << ability << ", battle " << battleNo;
+            EXPECT_EQ(GetHeadlessBattleLog().banners,
+                      (ability == 303 ? std::vector<int>{0, 1} : std::vector<int>{}));
+        }
     }
 }

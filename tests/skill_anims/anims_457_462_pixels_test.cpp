@@ -39,12 +39,12 @@ TEST_F(LightFrames, ACannonsBeamStretchesFromItsOrbToItsHeadTowardTheTarget) {
 }
 
 TEST_F(LightFrames, TheFirstPillarStandsAtTheActorsEdgeOfTheScreen) {
-    // Side 0: set-up, 16 + 1 darkening, 16 + 1 arc, the acting frame and
-    // pillar frames 0-40: pillar 0 at x = 80 has reached width 2, beam.png
-    // cell 8 (64 x 16) hanging from y = 0 at x scale 2 and y scale 48,
-    // added at the arc's 255. Pillar 1 at x = 240, begun in frame 20, is
+    // Side 0: set-up, 16 + 1 darkening, 16 arc frames, the acting call after
+    // them and pillar frames 0-40: pillar 0 at x = 80 has reached width 2,
+    // beam.png cell 8 (64 x 16) hanging from y = 0 at x scale 2 and y scale
+    // 48, added at the arc's 255. Pillar 1 at x = 240, begun in frame 20, is
     // 1.4 wide (x 195-285).
-    RunCalls(458, 0, 36 + 41);
+    RunCalls(458, 0, 35 + 41);
     const PixelImage out = DrawFront();
     EXPECT_TRUE(PixelNear(out, 40, 400, kCell8, 3, "pillars"));
     EXPECT_TRUE(PixelNear(out, 170, 400, Rgba{0, 0, 0, 255}, 3, "pillars"));

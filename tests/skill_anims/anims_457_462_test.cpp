@@ -26,11 +26,11 @@ TEST_F(SkillAnimTest, Skills457To462RunAsTheirPhasesAddUp) {
         // it, 17 fading frames; the three cannons' 74 (f = 1) and 73 (f = 60)
         // each queued twice of three
         {457, 228, {{18, 74}, {18, 74}, {77, 73}, {77, 73}}, {73, 74}, -2, 1},
-        // set-up, 16 + 1 darkening, 16 + 1 arc, the acting frame, pillars
-        // 0-149 + 1, narrowing and fading frames 0-166; a pillar every 20
-        // frames, the fifth striking
-        {458, 354, {{0, 74}, {36, 73}, {56, 73}, {76, 73}, {96, 73}, {116, 73}, {116, 68}, {136, 73}},
-         {68, 73, 74}, 116, 35},
+        // set-up, 16 + 1 darkening, 16 arc frames and the call after them
+        // that sets the acting pose, pillars 0-149 + 1, narrowing and fading
+        // frames 0-166; a pillar every 20 frames, the fifth striking
+        {458, 353, {{0, 74}, {35, 73}, {55, 73}, {75, 73}, {95, 73}, {115, 73}, {115, 68}, {135, 73}},
+         {68, 73, 74}, 115, 34},
         // set-up, 16 charge frames, moon and arrows b = 0..85 + 1, the aura
         // of 128 closing by 12 in 11 frames
         {459, 115, {{17, 92}, {63, 89}}, {89, 92}, -2, 1},
@@ -54,7 +54,7 @@ TEST_F(SkillAnimTest, Skills457To462RunAsTheirPhasesAddUp) {
 TEST_F(SkillAnimTest, ThePillarsRiseFromTheActorsSideAndTheOneAt240Strikes) {
     for (int32_t side : {0, 1}) {
         ResetSkillAnimWork();
-        for (int k = 0; k < 36 + 81; ++k) RunSkillAnim(458, side);  // pillar frames 0-80
+        for (int k = 0; k < 35 + 81; ++k) RunSkillAnim(458, side);  // pillar frames 0-80
         // Pillar k stands 80 + 160k from the actor's side of the screen; the
         // fifth (x = 720 for side 0, 240 for side 1) has just begun.
         const float fifth = side == 0 ? 720.0f : 240.0f;
