@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle_scene/network_battle_links.h"
+#include "demo_costumes.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
 
@@ -698,10 +699,13 @@ void WriteObjectPictures(DemoWriter& out) {
         Canvas sheet(96, 32 * 12);
         for (int row = 0; row < 12; ++row)
             for (int frame = 0; frame < 3; ++frame) sheet.Paste(doll, frame * 32 + 5, row * 32 + 9 - (frame == 1));
+        // Dressed as in battle; the fourth costume, which no demo doll
+        // wears, looks as the usual one.
         for (int costume = 0; costume < 4; ++costume) {
             char path[64];
             std::snprintf(path, sizeof path, "obj\\%03d_%03d.png", picture, costume);
-            out.WritePng(kMap + path, sheet.width, sheet.height, sheet.px);
+            const Canvas dressed = DressedDolls(sheet, 32, 32, costume < kDemoCostumes ? costume : 0);
+            out.WritePng(kMap + path, dressed.width, dressed.height, dressed.px);
         }
     }
     out.WriteFile(kMap + "obj\\ObjGLoadFlag.bin", flags);
