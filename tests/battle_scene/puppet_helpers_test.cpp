@@ -115,13 +115,18 @@ protected:
 
 TEST_F(DollPictures, SheetsAreQueuedByTheirFlagsWithTheExtraSheets) {
     LoadDollImageFlags();
+    // The demo's species 1 has sheets for styles 0-2, none for style 3.
     EXPECT_EQ(DollPictureCache.loadFlags[1][0], 1);
-    EXPECT_EQ(DollPictureCache.loadFlags[1][1], 0);
+    EXPECT_EQ(DollPictureCache.loadFlags[1][2], 1);
+    EXPECT_EQ(DollPictureCache.loadFlags[1][3], 0);
     QueueDollImages(1);
     QueueDollImages(0);
     QueueDollImages(512);
-    EXPECT_EQ(QueuedPaths(), std::vector<std::string>{"dat\\rv_dat6\\dollImage\\img\\001_000.png"});
+    EXPECT_EQ(QueuedPaths(), (std::vector<std::string>{"dat\\rv_dat6\\dollImage\\img\\001_000.png",
+                                                       "dat\\rv_dat6\\dollImage\\img\\001_001.png",
+                                                       "dat\\rv_dat6\\dollImage\\img\\001_002.png"}));
     EXPECT_EQ(DollPictureCache.inUse[1][0], 1);
+    EXPECT_EQ(DollPictureCache.inUse[1][3], 0);
     ClearLoadQueue();
     DollPictureCache.loadFlags[131][0] = 1;
     DollPictureCache.loadFlags[302][3] = 1;

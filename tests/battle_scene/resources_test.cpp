@@ -20,6 +20,7 @@
 #include "menus/party_pick.h"
 #include "support/battle_scene_fixture.h"
 #include "data/doll_operator.h"
+#include "demo_costumes.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
@@ -63,8 +64,9 @@ TEST_F(BattleResources, EveryPictureIsQueuedOnceAndLoads) {
     std::set<const int32_t*> handles(ImageLoadQueue.target, ImageLoadQueue.target + ImageLoadQueue.count);
     EXPECT_EQ(handles.size(), size_t(ImageLoadQueue.count));
     const size_t rows = BattleImageTable().size();
-    // The table, location 0's four backgrounds, side 0's two doll sheets and the stand picture.
-    EXPECT_EQ(paths.size(), rows + 4 + 2 + 1);
+    // The table, location 0's four backgrounds, side 0's two dolls' sheets (one
+    // for each costume of the demo's) and the stand picture.
+    EXPECT_EQ(paths.size(), rows + 4 + 2 * kDemoCostumes + 1);
     EXPECT_TRUE(Has(paths, "battle\\mainGr\\kisyo0.png"));
     EXPECT_TRUE(Has(paths, "battle\\mainGr\\chiso5W.png"));
     EXPECT_TRUE(Has(paths, "battle\\entry\\yugami.png"));
@@ -102,7 +104,7 @@ TEST_F(BattleResources, PicturesAreQueuedInLoadingOrder) {
         return it == order.end() ? -1 : int(it - order.begin());
     };
     const int first = at("battle\\mainGr\\kisyo0.png");
-    ASSERT_EQ(first, 2);  // after side 0's two doll sheets
+    ASSERT_EQ(first, 2 * kDemoCostumes);  // after side 0's two dolls' sheets
     EXPECT_EQ(at("battle\\mainGr\\chiso5W.png"), first + 23);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(at("battle\\locationBG\\bg0_" + std::to_string(i) + ".png"), first + 24 + i) << i;

@@ -4,8 +4,8 @@
 // window's wrap must never cut a word in two, no line of a talk file is cut
 // by the loader, and the English texts hold no character of another script.
 // The demo maps' names as a player reads them, the names of the items a
-// player can be given, and the item descriptions as the item screen's box
-// lays them out.
+// player can be given, the shops' stock, and the item descriptions as the
+// item screen's box lays them out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 
 #include "archive/data_file.h"
 #include "data/data_paths.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
@@ -204,28 +205,40 @@ TEST(DemoTexts, EveryItemAPlayerCanReceiveHasANameAndADescription) {
     SetLogEcho(true);
 }
 
-// No event page of the demo opens a shop, so no item description speaks of
-// one.
-TEST(DemoTexts, NoItemDescriptionSpeaksOfAShopInADemoWithoutOne) {
+// The shops the demo's event pages open (a shop command names its buy list):
+// each list is there, and every item it puts on sale (no key item ever is)
+// has a name and a price; one without a price would be given away, up to 255
+// at a time.
+TEST(DemoTexts, EveryShopAnEventPageOpensSellsNamedItemsWithAPrice) {
     const DemoFolderInUse demo;
+    static ItemTable items;
+    LoadItemTable(items);
     std::ifstream manifest(DemoGameFolder() + "/manifest.txt");
-    int pages = 0;
+    std::vector<int> lists;
     for (std::string path; std::getline(manifest, path);) {
         if (path.rfind("dat\\rv_dat5\\script\\", 0) != 0 || path.find("\\event\\") == std::string::npos) continue;
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
-        ++pages;
         for (size_t at = 0; at + 20 <= bytes.size(); at += 20)
-            ASSERT_NE(bytes[at], uint8_t(EventOp::Shop)) << path << " opens a shop";
+            if (bytes[at] == uint8_t(EventOp::Shop)) lists.push_back(bytes[at + 2] | bytes[at + 3] << 8);
     }
-    EXPECT_GT(pages, 10) << "the demo's event pages were not found";
-    static ItemTable items;
-    LoadItemTable(items);
-    for (int item = 1; item < kItemCount; ++item) {
-        std::string description = TableStringAt(items.descriptions, uint16_t(item));
-        for (char& c : description) c = char(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(description.find("shop"), std::string::npos)
-            << TableStringAt(items.names, uint16_t(item)) << ": " << TableStringAt(items.descriptions, uint16_t(item));
+    EXPECT_FALSE(lists.empty()) << "no event page opens a shop";
+    for (int list : lists) {
+        char path[64];
+        std::snprintf(path, sizeof path, "dat\\rv_dat5\\script\\shop\\ItemBuyList%03d.csv", list);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadWholeDataFile(path, bytes)) << path;
+        const std::string text(bytes.begin(), bytes.end());
+        int onSale = 0;
+        for (size_t line = text.find('\n'); line != std::string::npos && line + 1 < text.size();
+             line = text.find('\n', line + 1)) {
+            const int id = std::atoi(text.c_str() + line + 1);
+            if (id <= 0 || id >= kItemCount || items.pocket[id] == kNoPocket || items.pocket[id] == kPocketKey) continue;
+            ++onSale;
+            EXPECT_NE(TableStringAt(items.names, uint16_t(id)), "Item" + std::to_string(id)) << path;
+            EXPECT_GT(items.price[id], 0) << TableStringAt(items.names, uint16_t(id)) << " in " << path;
+        }
+        EXPECT_GT(onSale, 0) << path << " sells nothing";
     }
 }
 

@@ -32,10 +32,14 @@ int HeldSave(RandomState&) {
 class EventScreensTest : public EventTest {
 protected:
     SaveThreadFunction keptBody = nullptr;
+    // The game's own links to the menus, which later tests of the program
+    // play through.
+    FieldScreenLinkRecord keptLinks{};
     void SetUp() override {
         EventTest::SetUp();
         std::memset(&Progress, 0, sizeof Progress);
         InitProgressRecord(Progress);
+        keptLinks = FieldScreenLink;
         FieldScreenLink = {};
         keptBody = SaveThreadBody;
         SaveThreadBody = HeldSave;
@@ -48,6 +52,7 @@ protected:
         SaveHeld = false;
         WaitSaveThread();
         SaveThreadBody = keptBody;
+        FieldScreenLink = keptLinks;
         EventTest::TearDown();
     }
     // One field frame of the interpreter, then the music as the frame loop

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/save_file.h"
+#include "field/field_draw.h"
 #include "walk_fixture.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "data/tables.h"
 #include "battle_scene/network_battle_links.h"
 #include "demo_labels.h"
+#include "demo_costumes.h"
 #include "demo_paint.h"
 #include "menus/party_pick.h"
 #include "demo_writer.h"
@@ -95,7 +96,7 @@ const DemoSheet kBattleSheets[] = {
 // pattern of the locations a network battle draws (pattern E takes four).
 // Those locations (which include the demo maps' 0, 1 and 2) all have them.
 constexpr int kBackgroundsPerLocation = 4;
-// Species with a doll sheet in style 0.
+// Species with doll sheets (in each of the demo's costumes).
 constexpr int kSheetSpecies[] = {1, 2, 3, 4, 5};
 
 // Effects (entry effects, shards, sealing, recovery, barriers, weather and
@@ -474,15 +475,19 @@ void WriteBattleDemoData(DemoWriter& out) {
         writeStand(number, DemoStandPicture(look.shirt, look.hair, look.smile));
     }
 
-    // Doll sheets: 16 cells of 128 x 128, 8 across, 2 down, and the load flags.
+    // Doll sheets: 16 cells of 128 x 128, 8 across, 2 down, one for each of
+    // the demo's costumes, and the load flags.
     std::vector<uint8_t> dollFlags(2048, 0);
     for (int species : kSheetSpecies) {
-        dollFlags[size_t(species * 4)] = 1;
-        char file[64];
-        std::snprintf(file, sizeof file, "img\\%03d_%03d.png", species, 0);
         const DollHeights h = DemoDollHeights(species);
         const Canvas sheet = DollSheet(species, h.top, h.bottom);
-        out.WritePng(DataFilePath(kDollImageFolder, file), sheet.width, sheet.height, sheet.px);
+        for (int costume = 0; costume < kDemoCostumes; ++costume) {
+            dollFlags[size_t(species * 4 + costume)] = 1;
+            char file[64];
+            std::snprintf(file, sizeof file, "img\\%03d_%03d.png", species, costume);
+            const Canvas dressed = DressedDolls(sheet, 128, 128, costume);
+            out.WritePng(DataFilePath(kDollImageFolder, file), dressed.width, dressed.height, dressed.px);
+        }
     }
     out.WriteFile(DataFilePath(kDollImageFolder, "img\\DollMainGLoadFlag.bin"), dollFlags);
 }

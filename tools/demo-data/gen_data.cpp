@@ -18,6 +18,7 @@
 #include "data/skill_ids.h"
 #include "data/tables.h"
 #include "demo_writer.h"
+#include "menus/reincarnation.h"
 
 namespace {
 
@@ -235,6 +236,15 @@ std::string BoxedDescription(const std::string& text) {
     return boxed + text.substr(from);
 }
 
+// The reincarnation seals' descriptions, by the mark (1-5) each gives.
+const char* const kSealDescription[5] = {
+    "For reincarnation: the reborn puppet's \\nmark becomes FoAtk, the stat it favours.",
+    "For reincarnation: the reborn puppet's \\nmark becomes FoDef, the stat it favours.",
+    "For reincarnation: the reborn puppet's \\nmark becomes SpAtk, the stat it favours.",
+    "For reincarnation: the reborn puppet's \\nmark becomes SpDef, the stat it favours.",
+    "For reincarnation: the reborn puppet's \\nmark becomes Speed, the stat it favours.",
+};
+
 std::string ItemCsv() {
     struct Named {
         int id;
@@ -243,13 +253,26 @@ std::string ItemCsv() {
         const char* description;
     };
     static const Named kNamed[] = {
-        // Dropped by the demo's species after a battle; the demo has no shop.
+        // Dropped by the demo's species after a battle: keepsakes the
+        // village shop buys for half their price.
         {1, "Old Coin", 200, "A coin from long ago, found \\nafter a battle. A keepsake."},
         {2, "Smooth Pebble", 100, "A pretty pebble, found after \\na battle. A keepsake."},
         {26, "Travel Journal", 0, "Every journey starts \\nwith one of these."},
         // The network battles' reward and the tournament's prize: what a
         // reincarnation costs.
         {37, "Spirit Beads", 0, "Won in network battles. \\nA reincarnation costs one."},
+        // The picks of the reincarnation screen that the village shop sells:
+        // the seals, which fix the reborn puppet's mark (the stat it
+        // favours), and two of the items that shape what it inherits.
+        {kFirstSealItem, "FoAtk Seal", 1000, kSealDescription[0]},
+        {kFirstSealItem + 1, "FoDef Seal", 1000, kSealDescription[1]},
+        {kFirstSealItem + 2, "SpAtk Seal", 1000, kSealDescription[2]},
+        {kFirstSealItem + 3, "SpDef Seal", 1000, kSealDescription[3]},
+        {kLastSealItem, "Speed Seal", 1000, kSealDescription[4]},
+        {kKeepAllItem, "Keeping Charm", 1500,
+         "For reincarnation: the reborn puppet \\nkeeps all its talents and inherits none."},
+        {kInheritFiveItem, "Heir's Charm", 2000,
+         "For reincarnation: the reborn puppet \\ninherits five talents from its heirs."},
         {65, "Charm Stone", 500, "A stone that puppets like \\nto hold."},
         {66, "Lucky Ribbon", 800, "A ribbon to hold."},
         {71, "Doll Tonic", 200, "Restores 20 HP of \\none puppet."},
@@ -284,6 +307,7 @@ std::string ItemCsv() {
          "Never fails to seal, and the seal holds \\nall battle long: defeat the sealed \\n"
          "puppet to catch it."},
         {577, "Travel Charm", 0, "A keepsake."},
+        {kTownMapItem, "Town Map", 0, "A map of the places you have been, \\nand of where you are now."},
     };
     std::string csv = "id,name,price,pocket,B,C,E,D,F,skill,H,description\r\n";
     char row[512];
@@ -299,18 +323,25 @@ std::string ItemCsv() {
         // (the sealing items and the escape item) and those a doll is healed
         // with; C (Use in the field) on the items the field's bag acts on
         // (healing, repels, skill cards, the town map, travel, the boat and
-        // the move form); D (can be held) on the healing pocket's other
-        // items and the two orbs; F 1 on skill cards, H on battle items.
+        // the move form); E (can be thrown away, and sold) on the items
+        // with a price but the key items; D (can be held) on the healing
+        // pocket's other items and the two orbs; F 1 on skill cards and on
+        // the reincarnation seals, 2 on the items that shape what a reborn
+        // puppet inherits; H on battle items.
         const bool healing = IsHealingItem(uint16_t(id));
         const int useFlag = (healing || IsSealingItem(uint16_t(id)) || id == kWildEscapeItem) ? 1 : 0;
         const bool fieldUse = healing || IsRepelItem(uint16_t(id)) || pocket == 4 || id == kTownMapItem ||
                               id == kTravelItem || id == kBoatItem || id == kMoveFormItem;
         const int holdFlag =
             ((pocket == 1 && !healing) || id == kPinchFoAtkItem || id == kPinchFoDefItem) ? 1 : 0;
+        const int keepFlag = price > 0 && pocket != kPocketKey ? 1 : 0;
+        const int role = pocket == 4 || (id >= kFirstSealItem && id <= kLastSealItem) ? 1
+                         : id >= kKeepAllItem && id <= kInheritFiveItem                  ? 2
+                                                                                         : 0;
         const int skill = (id == 385) ? 1 : (id == 386) ? 3 : 0;
         const int battleFlag = (pocket == 5) ? 1 : 0;
         std::snprintf(row, sizeof row, "%d,%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%s\r\n", id, name.c_str(), price, pocket,
-                      useFlag, fieldUse ? 1 : 0, 0, holdFlag, pocket == 4 ? 1 : 0, skill, battleFlag,
+                      useFlag, fieldUse ? 1 : 0, keepFlag, holdFlag, role, skill, battleFlag,
                       description.c_str());
         csv += row;
     }

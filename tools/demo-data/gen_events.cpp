@@ -1,7 +1,9 @@
 // The demo world's scripts: event pages, talk texts, choice lists and a
 // party script for Birchwood Village (map 23): a sign, a talker with a stand
 // picture that changes expression, a villager who gives a gift once, and
-// Trainer Ida, whose choice list offers a practice battle or a borrowed party.
+// Trainer Ida, whose choice list offers a practice battle or a borrowed party,
+// and the village's services (a shop and its buy list, the puppet box, a
+// tailor, a shrine and a traveller with the town map).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -72,6 +74,72 @@ Canvas DefeatPicture() {
     return c;
 }
 
+// What a new game starts with: enough for a few of the village shop's
+// tags and tonics, or one of its seals.
+constexpr uint16_t kDemoStartMoney = 3000;
+
+// The village's services north of the path, each opening a screen of its
+// own: the shop (event object 7, shop list 1), the puppet box (object 8),
+// the tailor's costumes (object 9) and the shrine's reincarnation (object
+// 10), and the traveller by the east gap (object 11), who gives the town map
+// the bag opens. On Mistral Road the first step off the arrival marks the
+// road visited (objects 2-4), so that the town map names it.
+void WriteVillageServices(DemoWriter& out) {
+    using enum EventOp;
+    constexpr EventOp End = EndPage;
+    constexpr uint16_t kShopList = 1;
+    // The shop: its greeting's Buy, Sell or Leave, with the money shown.
+    WriteEvent(out, 21, {{ToggleMoneyWindow}, {Shop, kShopList}, {ToggleMoneyWindow}});
+    out.WriteText(kScript + "shop\\ItemBuyList001.csv",
+                  "54,55,56\r\n43,FoAtk Seal\r\n44,FoDef Seal\r\n45,SpAtk Seal\r\n46,SpDef Seal\r\n"
+                  "47,Speed Seal\r\n49,Keeping Charm\r\n56,Heir's Charm\r\n71,Doll Tonic\r\n79,Antidote Drop\r\n"
+                  "148,Battle Orb\r\n149,Guard Orb\r\n531,Seal Tag\r\n532,Great Seal Tag\r\n");
+    WriteTalk(out, 54, "Shopkeeper\r\n0\r\nWelcome! Seal tags, tonics and orbs, and\\n"
+                       "seals and charms for the shrine. I buy\\nkeepsakes too. What'll it be?");
+    WriteTalk(out, 55, "Shopkeeper\r\n0\r\nAnything else?");
+    WriteTalk(out, 56, "Shopkeeper\r\n0\r\nThank you kindly. Come again!");
+    // The puppet box: asked first, a No ends the page.
+    WriteEvent(out, 22, {{Talk, 59, 1, 32}, {OpenPuppetBox}});
+    WriteTalk(out, 59, "\r\n0\r\nThe village's puppet box. Puppets caught\\n"
+                       "while the party is full are sent here.\\nOpen it?");
+    // The tailor: a yes picks a party puppet and opens the costume screen;
+    // a pick or a screen left without a change ends with her farewell.
+    WriteEvent(out, 23, {{Talk, 60, 1, 5}, {PickPartyPuppet, 5}, {OpenCostume, 5}, {Talk, 61}, {End},
+                         {Talk, 62}});
+    WriteTalk(out, 60, "Tailor\r\n0\r\nI sew costumes for puppets: new colours,\\n"
+                       "new outfits. Shall I dress one of yours?");
+    WriteTalk(out, 61, "Tailor\r\n0\r\nThere! Doesn't it look splendid?");
+    WriteTalk(out, 62, "Tailor\r\n0\r\nCome back whenever you fancy a change.");
+    // The shrine keeper: the first time, what a rebirth is and what it
+    // costs, and three Spirit Beads (flag 404); then, with a bead in the
+    // bag, the question before the reincarnation screen, or without one
+    // where more are won.
+    WriteEvent(out, 24, {{JumpIfFlag, 404, 4}, {Talk, 63}, {GiveItem, kReincarnationItem, 3, 34}, {SetFlag, 404, 1},
+                         {JumpIfItemBelow, kReincarnationItem, 1, 10}, {Talk, 64, 1, 8}, {OpenReincarnation}, {End},
+                         {Talk, 65}, {End}, {Talk, 66}});
+    WriteTalk(out, 63,
+              "Shrine Keeper\r\n0\r\nPuppets reborn at this shrine start again\\n"
+              "at level 1, with new talents: the small\\nfigures beside their stats.\\b\r\n"
+              "\\x0\r\nTwo other puppets of your party may pass\\n"
+              "on their talents, and a seal or a charm\\nfrom the shop shapes the rebirth.\\b\r\n"
+              "\\x0\r\nEach rebirth costs one Spirit Bead. Take\\n"
+              "these three; network battles win more.");
+    WriteTalk(out, 64, "Shrine Keeper\r\n0\r\nOne Spirit Bead for each rebirth. Shall I\\nopen the circle for you?");
+    WriteTalk(out, 65, "Shrine Keeper\r\n0\r\nThe circle will be here when you're ready.");
+    WriteTalk(out, 66, "Shrine Keeper\r\n0\r\nYou have no Spirit Beads left. Network\\n"
+                       "battles win more: the courier can help.");
+    // The traveller: the town map once (flag 405), then how it is opened.
+    WriteEvent(out, 25, {{JumpIfFlag, 405, 4}, {Talk, 57}, {GiveItem, kTownMapItem, 1, 34}, {SetFlag, 405, 1},
+                         {Talk, 58}});
+    WriteTalk(out, 57, "Traveller\r\n0\r\nSetting out? Take my old town map: it\\n"
+                       "marks every place you've been. I know\\nthese parts by heart anyway.");
+    WriteTalk(out, 58, "Traveller\r\n0\r\nOpen the Town Map from your bag: it's in\\n"
+                       "the Key pocket. Choose it, then Use.");
+    // Mistral Road visited: beside the walking player (no wait), once per
+    // step onto one of the cells next to the arrival.
+    WriteEvent(out, 26, {{SetMapVisited, 0, 1, 0, 0, 0, 1}});
+}
+
 }  // namespace
 
 void WriteEventsDemoData(DemoWriter& out) {
@@ -82,12 +150,13 @@ void WriteEventsDemoData(DemoWriter& out) {
     // The opening (a new game): the screen fades in, the player chooses a
     // girl or a boy, the village becomes the place to return to after a lost
     // battle, the player receives a first doll (a level-5 Sprigling, met
-    // here) and a first bag (sealing items and two orbs to hold, each
-    // announced), the encyclopedia is opened up (flag 3) and a welcome follows.
+    // here), a first bag (sealing items and two orbs to hold, each
+    // announced) and money for the village shop, the encyclopedia is opened
+    // up (flag 3) and a welcome follows.
     WriteEvent(out, 103, {{Fade, 0, 0, 16}, {Talk, 43}, {ChooseSex}, {SetMapVisited, 0, 1, 1},
                           {GivePuppet, 1, 0, 5, 1, 33}, {SetFlag, 100, 1}, {GiveItem, 531, 10, 0, 0},
                           {GiveItem, 532, 5, 0, 0}, {GiveItem, kPinchFoAtkItem, 3, 0, 0},
-                          {GiveItem, kPinchFoDefItem, 3, 0, 0},
+                          {GiveItem, kPinchFoDefItem, 3, 0, 0}, {ChangeMoney, kDemoStartMoney, 1},
                           {SetFlag, 3, 1}, {Talk, 44}});
     // The sign (event object 4): a talk without a speaker.
     WriteEvent(out, 10, {{Talk, 31}});
@@ -121,6 +190,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteEvent(out, 20, {{PartyScript, 198}, {OpenNetworkMenu}});
     // The villager walking about the square (event object 1).
     WriteEvent(out, 17, {{Talk, 48}});
+    WriteVillageServices(out);
 
     WriteTalk(out, 1, "\r\n0\r\nIt's locked.");
     WriteTalk(out, 5, "\r\n0\r\nThat can't be used here.");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle_scene/network_battle_links.h"
+#include "demo_costumes.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
 
@@ -22,7 +23,8 @@ const std::string kMap = "dat\\rv_dat5\\map\\";
 // whoever also has a stand picture wears the same colours in both.
 enum DemoPicture : uint16_t {
     kPictureVillager = 1, kPictureSign = 2, kPictureIda = 3, kPictureOldBren = 4, kPictureGiftVillager = 5,
-    kPictureCourier = 6, kPictureNeighbour = 7, kPictureMira = 532,
+    kPictureCourier = 6, kPictureNeighbour = 7, kPictureShopkeeper = 8, kPicturePuppetBox = 9, kPictureTailor = 10,
+    kPictureShrineKeeper = 11, kPictureTraveller = 12, kPictureMira = 532,
 };
 
 // Chip numbers of the demo chip set 1.
@@ -235,7 +237,7 @@ struct DemoObject {
     uint8_t movement;
     uint16_t payload, arrival;
     uint8_t blocks;
-    uint8_t moveRate = 0, sightRange = 0, sightEnabled = 0, freeRoaming = 0;
+    uint8_t moveRate = 0, sightRange = 0, sightEnabled = 0, freeRoaming = 0, stepOn = 0;
 };
 
 std::vector<uint8_t> Objects(std::initializer_list<DemoObject> objects) {
@@ -251,6 +253,7 @@ std::vector<uint8_t> Objects(std::initializer_list<DemoObject> objects) {
         obs[at + 10] = o.sightRange;
         obs[at + 12] = o.sightEnabled;
         obs[at + 13] = o.freeRoaming;
+        obs[at + 11] = o.stepOn;
     }
     return obs;
 }
@@ -265,8 +268,9 @@ void WriteMap(DemoWriter& out, int number, const DemoMap& map, const std::vector
 }
 
 // Map 23: a village green with tall grass and a pond with a current, three
-// villagers (two of them wandering), a house with a door and a path east to
-// the warp to map 24.
+// villagers (two of them wandering), a house with a door, the village's
+// services north of the path (a shop, the puppet box, a tailor, a shrine and
+// a traveller) and a path east to the warp to map 24.
 void WriteVillage(DemoWriter& out) {
     DemoMap m(24, 20);
     for (int y = 0; y < m.height; ++y)
@@ -314,6 +318,14 @@ void WriteVillage(DemoWriter& out) {
     m.Place(13, 12, 6);    // a courier east of the start: the network menu
     m.Place(23, 10, 896);  // the warp east
     m.Place(22, 10, 769);  // where the player arrives from map 24
+    // North of the path, east of the start, a row of the village's services
+    // facing the path: the shop, the puppet box and the tailor; the shrine
+    // keeper further north, and a traveller by the east gap.
+    m.Place(15, 7, 7);   // the shopkeeper
+    m.Place(17, 7, 8);   // the puppet box
+    m.Place(19, 7, 9);   // the tailor
+    m.Place(18, 3, 10);  // the shrine keeper: reincarnation
+    m.Place(21, 8, 11);  // the traveller with the town map
     // The green's wild dolls stay below the first doll's level 5 (a roll
     // meets them one level either side): a new player's Sprigling wears one
     // down and catches it while a Seal Tag holds, and an Emberkit's fire
@@ -322,14 +334,17 @@ void WriteVillage(DemoWriter& out) {
              Attributes(1, 0, DemoMapName(23), {{1, 3, 0, 60}, {2, 3, 0, 40}}, {{3, 5, 0, 100}}),
              Objects({{1, kPictureVillager, 6, 17, 0, 1, 60}, {3, kPictureIda, 7, 12, 0, 1, 90},
                       {4, kPictureSign, 0, 10, 0, 1}, {5, kPictureGiftVillager, 0, 11, 0, 1},
-                      {6, kPictureCourier, 0, 16, 0, 1}, {256, kPictureOldBren, 0, 45, 0, 1},
+                      {6, kPictureCourier, 0, 16, 0, 1}, {7, kPictureShopkeeper, 0, 21, 0, 1},
+                      {8, kPicturePuppetBox, 0, 22, 0, 1}, {9, kPictureTailor, 0, 23, 0, 1},
+                      {10, kPictureShrineKeeper, 0, 24, 0, 1}, {11, kPictureTraveller, 0, 25, 0, 1},
+                      {256, kPictureOldBren, 0, 45, 0, 1},
                       {257, kPictureNeighbour, 3, 46, 0, 1}, {769, 0, 0, 0, 0, 0}, {894, 0, 0, 0, 0, 0},
                       {895, 0, 0, 0, 0, 0}, {896, 0, 0, 24, 768, 1}}));
 }
 
 // Map 24: a road north through tall grass with a ledge, an icy puddle and a
 // trainer watching the road where it passes a row of trees, back west to map
-// 23; petals drift over it.
+// 23, where the first step marks the road visited; petals drift over it.
 void WriteRoad(DemoWriter& out) {
     DemoMap m(20, 24);
     for (int y = 0; y < m.height; ++y)
@@ -354,6 +369,9 @@ void WriteRoad(DemoWriter& out) {
     OutOfMapPattern(m);
     m.Place(0, 14, 897);  // the warp west
     m.Place(1, 14, 768);  // where the player arrives from map 23
+    // The three cells a first step from there reaches mark the road visited
+    // (event file 26, run beside the walking player).
+    m.Place(2, 14, 2), m.Place(1, 13, 3), m.Place(1, 15, 4);
     // Further north a row of trees crosses the map, open only where the road
     // runs through it; the trainer stands beside that gap and looks across
     // it, so nobody goes on north out of her sight. Nobody walks under the
@@ -367,7 +385,9 @@ void WriteRoad(DemoWriter& out) {
     // The road's wild dolls are a level up on the green's and below Mira's;
     // the Emberkit is its one style, 0.
     WriteMap(out, 24, m, Attributes(2, 2, DemoMapName(24), {{1, 4, 0, 50}, {3, 4, 0, 30}, {2, 4, 0, 20}}, {}, 5),
-             Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {512, kPictureMira, 3, 1, 0, 1, 0, 4}}));
+             Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {512, kPictureMira, 3, 1, 0, 1, 0, 4},
+                      {2, 0, 0, 26, 0, 0, 0, 0, 0, 0, 1}, {3, 0, 0, 26, 0, 0, 0, 0, 0, 0, 1},
+                      {4, 0, 0, 26, 0, 0, 0, 0, 0, 0, 1}}));
 }
 
 void WriteChipSet(DemoWriter& out) {
@@ -650,9 +670,28 @@ Canvas SignboardSheet() {
     return sheet;
 }
 
+// The village's puppet box in a 32 x 32 cell, the same in all 12 cells: a
+// wooden chest on short feet, its lid open a crack on a soft glow, a doll's
+// round face painted on its front.
+Canvas PuppetBoxSheet() {
+    Canvas cell(32, 32);
+    const Rgba wood{150, 95, 50, 255}, edge{90, 55, 25, 255}, lid{175, 115, 60, 255};
+    cell.Fill(6, 28, 3, 4, edge), cell.Fill(23, 28, 3, 4, edge);
+    cell.Glow(16, 12, 10, {255, 230, 150, 200});
+    cell.Panel(3, 13, 26, 16, wood, edge, 2);
+    cell.Panel(2, 8, 28, 6, lid, edge, 2);
+    cell.Ellipse(16, 21, 4.5f, 4.5f, {240, 205, 170, 255});
+    cell.Put(14, 20, {40, 30, 30, 255}), cell.Put(18, 20, {40, 30, 30, 255});
+    cell.Fill(15, 23, 3, 1, {190, 80, 80, 255});
+    Canvas sheet(96, 128);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col) sheet.Paste(cell, col * 32, row * 32);
+    return sheet;
+}
+
 void WriteObjectPictures(DemoWriter& out) {
     // The people's pictures (3 x 4 cells each), the figures a network player
-    // can show, the signboard, Mira's picture 532 and the dolls' walking
+    // can show, the signboard, the puppet box, Mira's picture 532 and the dolls' walking
     // pictures 401-405 (four sheets of 3 x 12 cells each); every other
     // picture is absent.
     std::vector<uint8_t> flags(1024, 0);
@@ -669,6 +708,10 @@ void WriteObjectPictures(DemoWriter& out) {
     person(kPictureGiftVillager, {90, 170, 200, 255}, {230, 210, 120, 255});
     person(kPictureCourier, {40, 60, 120, 255}, {20, 20, 30, 255});
     person(kPictureNeighbour, {230, 180, 60, 255}, {140, 50, 30, 255});
+    person(kPictureShopkeeper, {190, 120, 60, 255}, {60, 40, 30, 255});
+    person(kPictureTailor, {220, 120, 180, 255}, {250, 230, 160, 255});
+    person(kPictureShrineKeeper, {240, 240, 245, 255}, {30, 30, 40, 255});
+    person(kPictureTraveller, {110, 120, 60, 255}, {120, 120, 130, 255});
     // Dressed as in their stand pictures; the player's own two (1000, 1001)
     // are the walking chips.
     for (uint16_t number : StandPictureTable)
@@ -679,6 +722,9 @@ void WriteObjectPictures(DemoWriter& out) {
     flags[kPictureSign] = 1;
     const Canvas sign = SignboardSheet();
     out.WritePng(kMap + "obj\\002.png", sign.width, sign.height, sign.px);
+    flags[kPicturePuppetBox] = 1;
+    const Canvas box = PuppetBoxSheet();
+    out.WritePng(kMap + "obj\\009.png", box.width, box.height, box.px);
     flags[kPictureMira] = 1;
     const Rgba shirts[4] = {kMiraShirt, {70, 100, 200, 255}, {220, 170, 60, 255}, {150, 90, 180, 255}};
     for (int sheet = 0; sheet < 4; ++sheet) {
@@ -698,10 +744,13 @@ void WriteObjectPictures(DemoWriter& out) {
         Canvas sheet(96, 32 * 12);
         for (int row = 0; row < 12; ++row)
             for (int frame = 0; frame < 3; ++frame) sheet.Paste(doll, frame * 32 + 5, row * 32 + 9 - (frame == 1));
+        // Dressed as in battle; the fourth costume, which no demo doll
+        // wears, looks as the usual one.
         for (int costume = 0; costume < 4; ++costume) {
             char path[64];
             std::snprintf(path, sizeof path, "obj\\%03d_%03d.png", picture, costume);
-            out.WritePng(kMap + path, sheet.width, sheet.height, sheet.px);
+            const Canvas dressed = DressedDolls(sheet, 32, 32, costume < kDemoCostumes ? costume : 0);
+            out.WritePng(kMap + path, dressed.width, dressed.height, dressed.px);
         }
     }
     out.WriteFile(kMap + "obj\\ObjGLoadFlag.bin", flags);
