@@ -214,38 +214,39 @@ Canvas StatusPicture(const DemoPicture& p) {
     return MenuPicture(file, p.width, p.height, p.cols, p.rows);
 }
 
+// The puppet box's pictures: the carry modes' tabs and the two command
+// menus carry their words; the rest are plain plates.
+Canvas BoxPicture(const DemoPicture& p) {
+    const std::string file = p.file;
+    if (file != "back1.png" && file != "commandMenu.png" && file != "commandMenu2.png")
+        return MenuPicture(file, p.width, p.height, p.cols, p.rows);
+    Canvas c = MenuPicture(file, p.width, p.height, 1, 1);
+    const Labeller label(12);
+    if (file == "back1.png") {
+        // The carry modes' tabs, under their marker at (117 + 58 mode, 9).
+        const char* modes[2] = {"Puppets", "Items"};
+        for (int mode = 0; mode < 2; ++mode) {
+            c.Panel(117 + 58 * mode, 9, 58, 20, kPanelFill, kPanelEdge, 1);
+            label.InBox(c, 117 + 58 * mode, 9, 58, 20, modes[mode], kInk);
+        }
+        return c;
+    }
+    // The commands, one a row where the cursor stands (8 + 20 c).
+    const std::vector<const char*> commands = file == "commandMenu.png"
+                                                  ? std::vector<const char*>{"Move", "Status", "Return"}
+                                                  : std::vector<const char*>{"Move item", "Give", "Take", "Return"};
+    for (size_t k = 0; k < commands.size(); ++k) label.InBox(c, 0, 8 + 20 * int(k), p.width, 20, commands[k], kInk);
+    return c;
+}
+
 void WriteStatusBoxAndInputPictures(DemoWriter& out) {
-    const auto write = [&out](const std::string& folder, const DemoPicture& p) {
-        const Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows);
-        out.WritePng(folder + "\\" + p.file, c.width, c.height, c.px);
-    };
     for (const DemoPicture& p : kStatusPictures) {
         const Canvas c = StatusPicture(p);
         out.WritePng(std::string(kDollImageFolder) + "\\status\\" + p.file, c.width, c.height, c.px);
     }
     for (const DemoPicture& p : kBoxPictures) {
-        const std::string file = p.file;
-        if (file != "back1.png" && file != "commandMenu.png" && file != "commandMenu2.png") {
-            write(std::string(kDollImageFolder) + "\\box", p);
-            continue;
-        }
-        Canvas c = MenuPicture(file, p.width, p.height, 1, 1);
-        const Labeller label(12);
-        if (file == "back1.png") {
-            // The carry modes' tabs, under their marker at (117 + 58 mode, 9).
-            const char* modes[2] = {"Puppets", "Items"};
-            for (int mode = 0; mode < 2; ++mode) {
-                c.Panel(117 + 58 * mode, 9, 58, 20, kPanelFill, kPanelEdge, 1);
-                label.InBox(c, 117 + 58 * mode, 9, 58, 20, modes[mode], kInk);
-            }
-        } else {
-            // The commands, one a row where the cursor stands (8 + 20 c).
-            const std::vector<const char*> commands =
-                file == "commandMenu.png" ? std::vector<const char*>{"Move", "Status", "Return"}
-                                          : std::vector<const char*>{"Move item", "Give", "Take", "Return"};
-            for (size_t k = 0; k < commands.size(); ++k) label.InBox(c, 0, 8 + 20 * int(k), p.width, 20, commands[k], kInk);
-        }
-        out.WritePng(std::string(kDollImageFolder) + "\\box\\" + file, c.width, c.height, c.px);
+        const Canvas c = BoxPicture(p);
+        out.WritePng(std::string(kDollImageFolder) + "\\box\\" + p.file, c.width, c.height, c.px);
     }
     // The name entry's box, centred at (240, 160), so at (72, 112): the
     // caption is written from (120, 128) and the typed name at (80, 178), in
