@@ -287,7 +287,7 @@ bool PackArchiveFolder(const std::string& folder, const std::string& archivePath
     std::ofstream out(archivePath, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
     if (!out) {
-        error = "cannot write " + archivePath;
+        error = "cannot write " + archivePath + ": " + std::strerror(errno);
         return false;
     }
     return true;

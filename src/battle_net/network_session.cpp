@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "battle_net/party_rules.h"
 #include "data/progress.h"
@@ -43,6 +44,9 @@ NetworkSessionLink g_link = kHeadlessLink;
 
 constexpr int kRecordBytes = int(sizeof(BattlePartyRecord));
 constexpr int kRecordWaitFrames = 600;
+// Frames a connection to the peer (direct) or to the matching server may take.
+constexpr int kDirectConnectFrames = 120;
+constexpr int kServerConnectFrames = 300;
 
 MatchServerSetting ParseMatchServer() {
     MatchServerSetting s;
@@ -105,6 +109,7 @@ int Cancel() {
 int Fail(int32_t code) {
     NetworkSessionRecord& s = NetworkSession;
     s.errorCode = code ? code : (s.pendingError ? s.pendingError : NetErrorDisconnected);
+    if (const int error = GetNetWorkError(s.connection)) s.linkError = error;
     LogPrintf("Network session failed with code %d\n", s.errorCode);
     TearDownNetworkSession();
     return NetworkFailed;
@@ -159,7 +164,7 @@ int MatchStep(uint8_t requestKind) {
         if (GetNetWorkAcceptState(handle) == 1) {
             s.frames = 0;
             s.step = MatchAwaitGreeting;
-        } else if (++s.frames > 300) {
+        } else if (++s.frames > kServerConnectFrames) {
             return Fail(NetErrorNoServer);
         }
         if (CancelPressed()) return Cancel();
@@ -318,6 +323,8 @@ void OpenSession(NetworkKind kind) {
         const MatchServerSetting& server = GetMatchServer();
         if (server.available) s.connection = ConnectNetWork(server.address, server.port);
     }
+    // A connect refused at once is lost already, and closed just below.
+    s.linkError = GetNetWorkError(s.connection);
     CloseLost();
 }
 
@@ -386,7 +393,7 @@ static int DirectConnectStep() {
             s.connectingSide = 1;
             SendOwnRecord();
             s.step = PeerAwaitRecord;
-        } else if (++s.frames > 120) {
+        } else if (++s.frames > kDirectConnectFrames) {
             return Fail(NetErrorNoServer);
         }
         if (CancelPressed()) return Cancel();
@@ -539,3 +546,131 @@ static bool PicksComeFromRecord(const BattlePartyRecord& picked, const BattlePar
 }
 
 int NetworkConnection() { return NetworkSession.connection; }
+
+const char* NetworkErrorCause(int32_t code) {
+    struct Cause {
+        int32_t code;
+        const char* words;
+    };
+    static const Cause kCauses[] = {
+        {NetErrorDisconnected, "the peer left or fell silent before both party records were exchanged"},
+        {NetErrorVersion, "the peer is another game or version, or sent a damaged party record"},
+        {NetErrorNoServer, "no connection to the peer or the matching server, or it ended before the peer's "
+                           "party record came"},
+        {NetErrorRules, "the two sides play different rules"},
+        {NetErrorTimedOut, "the matching server sent no greeting"},
+        {NetErrorNoOpponent, "the matching server closed the connection without finding an opponent"},
+    };
+    for (const Cause& c : kCauses)
+        if (c.code == code) return c.words;
+    return "an unknown error";
+}
+
+namespace {
+
+std::string AddressText(const uint8_t address[4], int port) {
+    char text[32];
+    if (port > 0)
+        std::snprintf(text, sizeof text, "%u.%u.%u.%u:%d", address[0], address[1], address[2], address[3], port);
+    else
+        std::snprintf(text, sizeof text, "%u.%u.%u.%u", address[0], address[1], address[2], address[3]);
+    return text;
+}
+
+std::string RuleSetText(uint32_t ruleSet) {
+    if (ruleSet < 3) return std::string(kNetworkRuleNames[ruleSet]) + " (rule set " + std::to_string(ruleSet) + ")";
+    return "rule set " + std::to_string(ruleSet) + ", which this game does not have";
+}
+
+// A game id as text: up to its end, every byte outside printable ASCII as '?'.
+std::string GameIdText(const char id[32]) {
+    std::string text;
+    for (int i = 0; i < 32 && id[i] != 0; ++i) text += id[i] >= 0x20 && id[i] < 0x7F ? id[i] : '?';
+    return text;
+}
+
+std::string SecondsText(int frames) { return std::to_string(frames / 60) + " seconds"; }
+
+// A wait for `what` ("its greeting"; `thing` is "greeting") from `who` that
+// ended without it: silence past the limit, the far end closing, or the
+// link failing.
+std::string EndedBefore(const std::string& who, const std::string& what, const std::string& thing) {
+    const NetworkSessionRecord& s = NetworkSession;
+    if (s.frames > kRecordWaitFrames)
+        return "no " + thing + " came from " + who + " within " + SecondsText(kRecordWaitFrames);
+    if (s.linkError != 0)
+        return "the connection to " + who + " failed before " + what + " came: " + std::strerror(s.linkError);
+    return who + " closed the connection before " + what + " came";
+}
+
+// A connection that never stood.
+std::string NoConnection(const std::string& who, int frames) {
+    const int error = NetworkSession.linkError;
+    if (error != 0) return "no connection to " + who + ": " + std::strerror(error);
+    return "no connection to " + who + ": nothing answered within " + SecondsText(frames);
+}
+
+// Why the peer's full record (in place) was refused with `code`.
+std::string RecordRefusal(int32_t code) {
+    const BattlePartyRecord& own = BattlePartyRecords.ownFull;
+    const BattlePartyRecord& peer = BattlePartyRecords.peerFull;
+    if (code == NetErrorRules)
+        return "the two sides play different rules: this side " + RuleSetText(own.ruleSet) + ", the peer " +
+               RuleSetText(peer.ruleSet);
+    if (std::memcmp(own.gameId, peer.gameId, 32) != 0)
+        return "the peer is another game (\"" + GameIdText(peer.gameId) + "\", this side \"" + GameIdText(own.gameId) +
+               "\")";
+    if (own.dataVersion != peer.dataVersion)
+        return "the peer runs another version of the game (data version " + std::to_string(peer.dataVersion) +
+               ", this side " + std::to_string(own.dataVersion) + ")";
+    if (own.recordKind != peer.recordKind)
+        return "the peer sent a party record of kind " + std::to_string(peer.recordKind) +
+               " where its full party belongs";
+    return "the peer's party record is damaged or breaks the party rules of " + RuleSetText(peer.ruleSet);
+}
+
+}  // namespace
+
+std::string DescribeNetworkFailure() {
+    const NetworkSessionRecord& s = NetworkSession;
+    const int32_t code = s.errorCode;
+    if (s.kind == NetworkHost) {
+        // A host fails only while it waits for a peer's record; a peer refused
+        // before gives the code when there is one.
+        const std::string peer = "the peer at " + AddressText(s.peerAddress, 0);
+        const std::string text = EndedBefore(peer, "its party record", "party record");
+        if (code == NetErrorDisconnected) return text;
+        const std::string earlier = code == NetErrorRules
+                                        ? "it plays other rules than this side's " +
+                                              RuleSetText(BattlePartyRecords.ownFull.ruleSet)
+                                        : NetworkErrorCause(code);
+        return "an earlier peer was refused (" + earlier + "); then " + text;
+    }
+    if (s.kind == NetworkDirect) {
+        const std::string host = "the host at " + AddressText(s.targetAddress, int(Progress.listenPort));
+        if (code == NetErrorNoServer)
+            return s.step == PeerAwaitConnection ? NoConnection(host, kDirectConnectFrames)
+                                                 : EndedBefore(host, "its party record", "party record");
+        if (code == NetErrorVersion || code == NetErrorRules) return RecordRefusal(code);
+        return NetworkErrorCause(code);
+    }
+    const MatchServerSetting& setting = GetMatchServer();
+    const std::string server = "the matching server at " + AddressText(setting.address, setting.port);
+    switch (code) {
+    case NetErrorNoServer:
+        if (!setting.available) return "no matching server is set for this game (GAME_MATCH_SERVER)";
+        if (s.step == MatchAwaitServer) return NoConnection(server, kServerConnectFrames);
+        return EndedBefore(server, "the peer's party record", "party record of the peer");
+    case NetErrorTimedOut: return EndedBefore(server, "its greeting", "greeting");
+    case NetErrorNoOpponent:
+        return server + " closed the connection without finding an opponent (it does so for a wrong challenge key, "
+                        "a match code nobody waits under, too many waiting players from one address, or a wait past "
+                        "its limit)";
+    case NetErrorVersion:
+        if (s.step == MatchAwaitGreeting) return server + " is not this game's (its greeting is of another kind)";
+        if (s.step == MatchAwaitPartner) return server + " sent the match of another game, or a damaged one";
+        return RecordRefusal(code);
+    case NetErrorRules: return RecordRefusal(code);
+    default: return NetworkErrorCause(code);
+    }
+}

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "battle_net/battle_records.h"
 
@@ -40,6 +41,14 @@ enum NetworkError : int32_t {
     NetErrorTimedOut = 13,
     NetErrorNoOpponent = 14,
 };
+
+// What each code of a failed session means, in words, for the tools and
+// logs (the network menu's error page keeps its own texts).
+const char* NetworkErrorCause(int32_t code);
+// The cause of the session's failure (its errorCode) in words, told with what
+// the session saw: the address, the system's reason a link failed, what
+// differs between the two sides' records, both rule sets.
+std::string DescribeNetworkFailure();
 
 inline constexpr uint32_t kMatchRequestTag = 0x06B2424D;
 inline constexpr int kDefaultMatchPort = 16390;
@@ -93,6 +102,7 @@ struct NetworkSessionRecord {
     int32_t frames = 0;
     int32_t errorCode = 0;
     int32_t pendingError = 0;     // a host's refused peer: shown if the session fails later
+    int32_t linkError = 0;        // why the failed link failed (the system's errno), 0 not known
     uint8_t connectingSide = 0;   // 1: this program joined the peer
     uint8_t targetAddress[4] = {};
     uint8_t peerAddress[4] = {};

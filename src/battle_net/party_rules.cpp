@@ -136,6 +136,8 @@ int CheckPartyRules() {
     return CheckPuppetPartyRules(puppets, PartyRulesTournament);
 }
 
+const char* const kNetworkRuleNames[3] = {"See 6/Pick 3 Rules", "Free Rules", "See 6/Pick 6 Rules"};
+
 int CheckStoredPartyRules(const StoredPuppet stored[6], uint32_t ruleSet) {
     PuppetRecord puppets[6]{};
     for (int i = 0; i < 6; ++i) DecodePuppetRecord(&stored[i], &puppets[i]);

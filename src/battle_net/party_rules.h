@@ -31,6 +31,8 @@ enum PartyRuleKind : uint8_t {
 int CheckPuppetPartyRules(const PuppetRecord puppets[6], PartyRuleKind kind);
 // The current party by the full rules (before a tournament battle).
 int CheckPartyRules();
+// The names of the network rule sets 0-2, as the network settings show them.
+extern const char* const kNetworkRuleNames[3];
 // Six stored puppets by the network rule set `ruleSet`: 0 and 2 the full
 // rules, 1 the free rules, any other value 2.
 int CheckStoredPartyRules(const StoredPuppet puppets[6], uint32_t ruleSet);

@@ -39,7 +39,6 @@ static void StartNetworkMenuFade(NetworkSceneState next, bool out);
 NetworkMenuRecord NetworkMenu;
 StoredPuppet NetworkParty[6];
 
-const char* const kNetworkRuleNames[3] = {"See 6/Pick 3 Rules", "Free Rules", "See 6/Pick 6 Rules"};
 const char* const kRecordingNames[3] = {"Ask to Record", "Do Not Record", "Always Record"};
 const char* const kNicknameOptionNames[4] = {"Type A", "Type B", "Type C", "Type D"};
 const char* const kNetworkTitles[45] = {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "battle_net/party_rules.h"  // kNetworkRuleNames
 #include "data/puppet.h"
 #include "field/party_script.h"
 #include "framework/scenes.h"
@@ -139,7 +140,6 @@ struct BattleMusicRow {
     uint8_t music;
 };
 extern const BattleMusicRow BattleMusicTable[kBattleMusicRows];
-extern const char* const kNetworkRuleNames[3];
 extern const char* const kRecordingNames[3];
 extern const char* const kNicknameOptionNames[4];
 // The titles the settings page offers (the battle intro names them its own way).

@@ -270,10 +270,10 @@ int OpenRegularFileForReading(const std::string& hostPath, bool followLink, std:
         }
         return -1;
     }
-    struct stat st;
+    struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (error) *error = "not a regular file";
+        if (error) *error = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
         errno = EINVAL;
         return -1;
     }

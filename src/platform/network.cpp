@@ -30,9 +30,11 @@ int g_listenFd = -1;
 int g_listenPort = -1;
 const NetTransport* g_transport = nullptr;  // nullptr: the sockets
 
-void MarkLost(int handle, Connection& c) {
+// `error`: the system's reason (errno), 0 when the peer closed the link.
+void MarkLost(int handle, Connection& c, int error) {
     if (c.state == NetLost) return;
     c.state = NetLost;
+    c.error = error;
     if (c.fd >= 0) {
         close(c.fd);
         c.fd = -1;
@@ -65,7 +67,7 @@ void FlushOut(int handle, Connection& c) {
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-        MarkLost(handle, c);
+        MarkLost(handle, c, n < 0 ? errno : EPIPE);
         return;
     }
 }
@@ -94,7 +96,7 @@ void PumpReal() {
             socklen_t len = sizeof error;
             getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &len);
             if (error != 0 || (p.revents & (POLLERR | POLLHUP))) {
-                MarkLost(handle, c);
+                MarkLost(handle, c, error != 0 ? error : ECONNREFUSED);
                 continue;
             }
             c.state = NetEstablished;
@@ -107,7 +109,7 @@ void PumpReal() {
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
-            MarkLost(handle, c);  // closed by the peer (0) or failed
+            MarkLost(handle, c, n < 0 ? errno : 0);  // closed by the peer (0) or failed
             break;
         }
         FlushOut(handle, c);
@@ -145,8 +147,9 @@ int ConnectNetWork(const uint8_t ip[4], int port) {
     if (r == 0)
         c.state = NetEstablished;
     else if (errno != EINPROGRESS) {
+        const int error = errno;
         const int handle = AddConnection(std::move(c));
-        MarkLost(handle, g_connections[handle]);
+        MarkLost(handle, g_connections[handle], error);
         return handle;
     }
     return AddConnection(std::move(c));
@@ -212,6 +215,12 @@ int GetNetWorkAcceptState(int handle) {
     return c->state == NetEstablished ? 1 : 0;
 }
 
+int GetNetWorkError(int handle) {
+    Pump();
+    const Connection* c = Find(handle);
+    return c && c->state == NetLost ? c->error : 0;
+}
+
 int GetNetWorkDataLength(int handle) {
     Pump();
     const Connection* c = Find(handle);
@@ -273,7 +282,7 @@ NetConnection* FindNetConnection(int handle) { return Find(handle); }
 int AddNetConnection(NetConnection connection) { return AddConnection(std::move(connection)); }
 
 void MarkNetConnectionLost(int handle) {
-    if (Connection* c = Find(handle)) MarkLost(handle, *c);
+    if (Connection* c = Find(handle)) MarkLost(handle, *c, 0);
 }
 
 void QueueNetAccepted(int handle) { g_accepted.push_back(handle); }

@@ -33,6 +33,10 @@ int GetLostNetWork();
 // 1 established, 0 not (still connecting, failed or closed), -1 no such
 // handle.
 int GetNetWorkAcceptState(int handle);
+// Why a lost connection was lost: the system's error number (ECONNREFUSED,
+// ETIMEDOUT, ECONNRESET...); 0 while it stands or still connects, when the
+// peer closed it, or for an unknown handle.
+int GetNetWorkError(int handle);
 // Bytes received and not yet taken (also after the link was lost); -1 for an
 // unknown handle.
 int GetNetWorkDataLength(int handle);

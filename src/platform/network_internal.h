@@ -14,6 +14,7 @@ enum NetConnState : int { NetConnecting = 0, NetEstablished = 1, NetLost = 2 };
 struct NetConnection {
     int fd = -1;  // the socket; -1 for another transport's link
     NetConnState state = NetConnecting;
+    int error = 0;  // once lost: the system's reason (errno), 0 when the peer closed it
     std::deque<uint8_t> in;    // received, not yet taken
     std::vector<uint8_t> out;  // queued to go out
     uint8_t ip[4] = {};

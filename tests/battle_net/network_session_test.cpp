@@ -1,5 +1,6 @@
 // Network sessions over the fake network: the test plays the peer (or the
 // matching server) byte for byte.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,6 +22,8 @@
 #include "platform/input.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 const uint8_t kPeerIp[4] = {10, 0, 0, 2};
 const uint8_t kServerIp[4] = {10, 0, 0, 9};
@@ -122,17 +125,26 @@ TEST_F(NetworkSessionTest, TheOwnRecordTakesABoxRowWithItsEmptySlotsLast) {
     }
 }
 
+// The words of each failure name what differs between the records.
 TEST_F(NetworkSessionTest, ARefusedPeerRecordEndsADirectConnectionWithItsCode) {
     struct Case {
         const char* what;
         void (*spoil)(BattlePartyRecord&);
         int code;
+        const char* words = "the peer's party record is damaged or breaks the party rules of See 6/Pick 3 Rules";
     };
     const Case cases[] = {
-        {"another program", [](BattlePartyRecord& r) { std::strcpy(r.gameId, "OtherGame"); }, 9},
-        {"another version", [](BattlePartyRecord& r) { r.dataVersion = 22102; }, 9},
-        {"another kind", [](BattlePartyRecord& r) { r.recordKind = 2; }, 9},
-        {"other rules", [](BattlePartyRecord& r) { r.ruleSet = 1; }, 12},
+        {"another program", [](BattlePartyRecord& r) { std::strcpy(r.gameId, "OtherGame\x01"); }, 9,
+         "the peer is another game (\"OtherGame?\", this side \"OstranwelderAP\")"},
+        {"another version", [](BattlePartyRecord& r) { r.dataVersion = 22102; }, 9,
+         "the peer runs another version of the game (data version 22102, this side 22103)"},
+        {"another kind", [](BattlePartyRecord& r) { r.recordKind = 2; }, 9,
+         "the peer sent a party record of kind 2 where its full party belongs"},
+        {"other rules", [](BattlePartyRecord& r) { r.ruleSet = 1; }, 12,
+         "the two sides play different rules: this side See 6/Pick 3 Rules (rule set 0), the peer Free Rules "
+         "(rule set 1)"},
+        {"rules of no rule set", [](BattlePartyRecord& r) { r.ruleSet = 7; }, 12,
+         "this side See 6/Pick 3 Rules (rule set 0), the peer rule set 7, which this game does not have"},
         {"title out of range", [](BattlePartyRecord& r) { r.title = 45; }, 9},
         {"name without end", [](BattlePartyRecord& r) { std::memset(r.name, 'x', 32); }, 9},
         {"above the level cap",
@@ -159,6 +171,7 @@ TEST_F(NetworkSessionTest, ARefusedPeerRecordEndsADirectConnectionWithItsCode) {
         Send(peer, r);
         EXPECT_EQ(Step(10), NetworkFailed) << c.what;
         EXPECT_EQ(NetworkSession.errorCode, c.code) << c.what;
+        EXPECT_THAT(DescribeNetworkFailure(), HasSubstr(c.words)) << c.what;
         EXPECT_TRUE(FakeNetPeerClosedByGame(peer)) << c.what;
         EXPECT_EQ(NetworkSession.connection, 0) << c.what;
     }
@@ -170,17 +183,22 @@ TEST_F(NetworkSessionTest, ALostOrSilentPeerEndsEachStepOfADirectConnection) {
     EXPECT_EQ(Step(120), NetworkWaiting);
     EXPECT_EQ(Step(1), NetworkFailed);
     EXPECT_EQ(NetworkSession.errorCode, 10);
+    EXPECT_EQ(DescribeNetworkFailure(),
+              "no connection to the host at 10.0.0.2:10800: nothing answered within 2 seconds");
     // The peer closes before its record.
     int peer = DirectToStep1();
     FakeNetPeerClose(peer);
     EXPECT_EQ(Step(2), NetworkFailed);
     EXPECT_EQ(NetworkSession.errorCode, 10);
+    EXPECT_EQ(DescribeNetworkFailure(),
+              "the host at 10.0.0.2:10800 closed the connection before its party record came");
     // A half-open peer: the 600-frame limit.
     peer = DirectToStep1();
     FakeNetPeerVanish(peer);
     EXPECT_EQ(Step(600 - NetworkSession.frames), NetworkWaiting);
     EXPECT_EQ(Step(1), NetworkFailed);
     EXPECT_EQ(NetworkSession.errorCode, 10);
+    EXPECT_EQ(DescribeNetworkFailure(), "no party record came from the host at 10.0.0.2:10800 within 10 seconds");
     EXPECT_TRUE(FakeNetPeerClosedByGame(peer));
 }
 
@@ -246,6 +264,7 @@ TEST_F(NetworkSessionTest, AHostWhosePeerFallsSilentFailsAfter600Frames) {
     EXPECT_EQ(Step(600), NetworkWaiting);
     EXPECT_EQ(Step(1), NetworkFailed);
     EXPECT_EQ(NetworkSession.errorCode, 8);
+    EXPECT_EQ(DescribeNetworkFailure(), "no party record came from the peer at 10.0.0.2 within 10 seconds");
     EXPECT_TRUE(FakeNetPeerClosedByGame(peer));
 }
 
@@ -274,6 +293,9 @@ TEST_F(NetworkSessionTest, ARefusedPeersCodeIsShownOnlyWhenItsOwnSessionFails) {
     StartNetworkSession(NetworkHost);
     refuseAPeerWithOtherRules();
     EXPECT_EQ(failBySilence(), 12) << "the refusal belongs to this session";
+    EXPECT_EQ(DescribeNetworkFailure(),
+              "an earlier peer was refused (it plays other rules than this side's See 6/Pick 3 Rules (rule set 0)); "
+              "then no party record came from the peer at 10.0.0.2 within 10 seconds");
 
     StartNetworkSession(NetworkHost);
     EXPECT_EQ(failBySilence(), 8) << "a failed session's refusal outlived it";
@@ -527,14 +549,22 @@ TEST_F(NetworkSessionTest, MatchingFailsOnAWrongTagAStrangeGameOrALostServer) {
         NetworkKind kind;
         bool badTag, badGame, dropWhileWaiting;
         int code;
+        const char* words;
         bool noGreeting = false, dropBeforeRecord = false;
     };
     const Case cases[] = {
-        {"wrong tag", NetworkRandomMatch, true, false, false, 9},
-        {"strange game", NetworkCodeHost, false, true, false, 9},
-        {"server lost while waiting", NetworkRandomMatch, false, false, true, 14},
-        {"server lost before its greeting", NetworkRandomMatch, false, false, false, 13, true},
-        {"partner lost before its record", NetworkCodeJoin, false, false, false, 10, false, true},
+        {"wrong tag", NetworkRandomMatch, true, false, false, 9,
+         "the matching server at 10.0.0.9:16390 is not this game's (its greeting is of another kind)"},
+        {"strange game", NetworkCodeHost, false, true, false, 9,
+         "the matching server at 10.0.0.9:16390 sent the match of another game, or a damaged one"},
+        {"server lost while waiting", NetworkRandomMatch, false, false, true, 14,
+         "the matching server at 10.0.0.9:16390 closed the connection without finding an opponent (it does so for "
+         "a wrong challenge key"},
+        {"server lost before its greeting", NetworkRandomMatch, false, false, false, 13,
+         "the matching server at 10.0.0.9:16390 closed the connection before its greeting came", true},
+        {"partner lost before its record", NetworkCodeJoin, false, false, false, 10,
+         "the matching server at 10.0.0.9:16390 closed the connection before the peer's party record came", false,
+         true},
     };
     for (const Case& c : cases) {
         UseFakeNetwork(true);
@@ -565,13 +595,21 @@ TEST_F(NetworkSessionTest, MatchingFailsOnAWrongTagAStrangeGameOrALostServer) {
         }
         EXPECT_EQ(Step(10), NetworkFailed) << c.what;
         EXPECT_EQ(NetworkSession.errorCode, c.code) << c.what;
+        EXPECT_THAT(DescribeNetworkFailure(), HasSubstr(c.words)) << c.what;
         EXPECT_TRUE(FakeNetPeerClosedByGame(server)) << c.what;
     }
-    // Without a matching server the connect never happens: error 10.
+    // A server that never answers, and none at all: error 10.
+    UseFakeNetwork(true);
+    StartNetworkSession(NetworkRandomMatch);
+    EXPECT_EQ(Step(301), NetworkFailed);
+    EXPECT_EQ(NetworkSession.errorCode, 10);
+    EXPECT_EQ(DescribeNetworkFailure(),
+              "no connection to the matching server at 10.0.0.9:16390: nothing answered within 5 seconds");
     GetMatchServer().available = false;
     StartNetworkSession(NetworkRandomMatch);
     EXPECT_EQ(Step(301), NetworkFailed);
     EXPECT_EQ(NetworkSession.errorCode, 10);
+    EXPECT_EQ(DescribeNetworkFailure(), "no matching server is set for this game (GAME_MATCH_SERVER)");
 }
 
 // Every wait of a session reads what the far end sent before it closed,

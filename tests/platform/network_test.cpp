@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -177,6 +178,7 @@ TEST(LoopbackNetwork, TwoEndsOnOneMachineTalkAndNoticeTheClose) {
     CloseNetWork(client);
     ASSERT_TRUE(PollUntil([&] { return GetNetWorkAcceptState(server) == 0; }));
     EXPECT_EQ(GetLostNetWork(), server);
+    EXPECT_EQ(GetNetWorkError(server), 0);  // closed by its peer: no error
     CloseNetWork(server);
     StopListenNetWork();
 
@@ -185,6 +187,7 @@ TEST(LoopbackNetwork, TwoEndsOnOneMachineTalkAndNoticeTheClose) {
     ASSERT_GT(refused, 0);
     ASSERT_TRUE(PollUntil([&] { return GetLostNetWork() == refused; }));
     EXPECT_EQ(GetNetWorkAcceptState(refused), 0);
+    EXPECT_EQ(GetNetWorkError(refused), ECONNREFUSED);
     ResetNetwork();
 }
 

@@ -7,6 +7,9 @@
 //
 // The key defaults to the game's archive key text. --no-key uses the default
 // key of no key text; --open-key the key that opens with any key text.
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +23,8 @@
 #include "archive/archive_format.h"
 #include "archive/archive_writer.h"
 #include "archive/data_file.h"
+#include "platform/files.h"
+#include "tool_args.h"
 
 namespace {
 
@@ -29,8 +34,9 @@ const char* const kUsage =
     "       arc-pack list ARCHIVE [--key TEXT | --no-key]\n"
     "       arc-pack extract ARCHIVE FOLDER [--key TEXT | --no-key]\n";
 
-int Usage() {
-    std::fputs(kUsage, stderr);
+// The usage after what is wrong with the command line.
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "arc-pack: %s\n%s", why.c_str(), kUsage);
     return 2;
 }
 
@@ -123,6 +129,14 @@ struct Walker {
 };
 
 int ListOrExtract(const std::string& archivePath, const char* keyText, const std::string& folder, bool extract) {
+    // A file that can't be read at all is told apart from one of another kind.
+    std::string why;
+    const int fd = OpenRegularFileForReading(archivePath, true, &why);
+    if (fd < 0) {
+        std::fprintf(stderr, "arc-pack: %s can't be read: %s\n", archivePath.c_str(), why.c_str());
+        return 1;
+    }
+    close(fd);
     Archive archive;
     if (!OpenArchiveFile(archivePath, keyText, archive)) {
         std::fprintf(stderr, "arc-pack: %s is not a readable archive\n", archivePath.c_str());
@@ -145,24 +159,38 @@ int Run(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (argc < 3) return Usage();
+    if (argc < 2) return Usage("a command is needed: pack, list or extract");
     const std::string mode = argv[1];
+    if (mode != "pack" && mode != "list" && mode != "extract") return Usage("unknown command " + mode);
     std::vector<std::string> positional;
     ArchiveWriteOptions options;
     options.keyText = GameArchiveKeyText();
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--version" && hasValue) options.version = std::atoi(argv[++i]);
-        else if (arg == "--codepage" && hasValue) options.codePage = uint32_t(std::strtoul(argv[++i], nullptr, 10));
-        else if (arg == "--key" && hasValue) options.keyText = argv[++i];
-        else if (arg == "--no-key") options.hasKeyText = false;
+        if (arg == "--no-key") options.hasKeyText = false;
         else if (arg == "--open-key") options.openKey = true;
         else if (arg == "--stored") options.compress = false;
-        else if (arg.rfind("--", 0) == 0) return Usage();
-        else positional.push_back(arg);
+        else if (arg == "--version" || arg == "--codepage" || arg == "--key") {
+            const char* value = i + 1 < argc ? argv[++i] : nullptr;
+            if (!value) return Usage(arg + " needs a value");
+            long long number = 0;
+            if (arg == "--key") options.keyText = value;
+            else if (arg == "--version" && ParseInt(value, INT_MIN, INT_MAX, number)) options.version = int(number);
+            else if (arg == "--codepage" && ParseInt(value, 0, UINT32_MAX, number)) options.codePage = uint32_t(number);
+            else return Usage(arg + (arg == "--version" ? " needs a number 0-6" : " needs a code page number"));
+        } else if (arg.rfind("--", 0) == 0) {
+            return Usage("unknown option " + arg);
+        } else {
+            positional.push_back(arg);
+        }
     }
-    if (mode == "pack" && positional.size() == 2) {
+    const size_t wanted = mode == "list" ? 1 : 2;
+    const std::string operands = mode == "pack"   ? "FOLDER and ARCHIVE"
+                                 : mode == "list" ? "ARCHIVE"
+                                                  : "ARCHIVE and FOLDER";
+    if (positional.size() < wanted) return Usage(mode + " needs " + operands);
+    if (positional.size() > wanted) return Usage(mode + " takes " + operands + " only, not " + positional[wanted]);
+    if (mode == "pack") {
         std::string error;
         if (!PackArchiveFolder(positional[0], positional[1], options, error)) {
             std::fprintf(stderr, "arc-pack: %s\n", error.c_str());
@@ -171,9 +199,8 @@ int Run(int argc, char** argv) {
         return 0;
     }
     const char* keyText = options.hasKeyText ? options.keyText.c_str() : nullptr;
-    if (mode == "list" && positional.size() == 1) return ListOrExtract(positional[0], keyText, "", false);
-    if (mode == "extract" && positional.size() == 2) return ListOrExtract(positional[0], keyText, positional[1], true);
-    return Usage();
+    if (mode == "list") return ListOrExtract(positional[0], keyText, "", false);
+    return ListOrExtract(positional[0], keyText, positional[1], true);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 // battle frame, until the step answers 0 (that frame is drawn too). Only the
 // animation's frames are written, numbered from 0. Exit 1 when it runs past
 // 3000 frames or the battle never reaches its command menu.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -209,6 +210,11 @@ int main(int argc, char** argv) {
         }
         if (arg == "--ai-a" || arg == "--ai-b" || arg == "--battles" || arg == "--draws")
             return Usage((arg + " does not apply to --frames-png (one battle, the player's choices scripted)").c_str());
+        static const char* const kValueOptions[] = {"--data",  "--party-a", "--party-b", "--frames-png",
+                                                     "--seed",  "--every",   "--anim",    "--side",
+                                                     "--max-frames"};
+        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions))
+            return Usage(("unknown argument " + arg).c_str());
         if (!value) return needs("a value");
         ++i;
         if (arg == "--data") data = value;
@@ -227,22 +233,20 @@ int main(int argc, char** argv) {
         } else if (arg == "--max-frames") {
             if (!ParseInt(value, 1, kFrameCap, maxFrames)) return needs("a number 1-200000");
             capGiven = true;
-        } else {
-            return Usage(("unknown argument " + arg).c_str());
         }
     }
     if (!outDir) return Usage("--frames-png DIR is required");
     if (sideGiven && animId == 0) return Usage("--side needs --anim ID");
     if (!data) return Usage("--data GAME_FOLDER is required");
-    std::error_code ec;
-    if (!std::filesystem::is_directory(data, ec)) {
-        std::fprintf(stderr, "battle-sim-frames: the game folder %s can't be read\n", data);
+    if (const std::string fault = FolderFault(data); !fault.empty()) {
+        std::fprintf(stderr, "battle-sim-frames: the game folder %s can't be read: %s\n", data, fault.c_str());
         return 2;
     }
     const std::filesystem::path dir(outDir);
+    std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::fprintf(stderr, "battle-sim-frames: the folder %s can't be made\n", outDir);
+    if (const std::string fault = ec ? ec.message() : FolderFault(outDir); !fault.empty()) {
+        std::fprintf(stderr, "battle-sim-frames: the folder %s can't be made: %s\n", outDir, fault.c_str());
         return 2;
     }
 

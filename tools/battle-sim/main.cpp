@@ -4,7 +4,9 @@
 //   battle-sim --data GAME_FOLDER --seed N [--party-a FILE] [--party-b FILE]
 //              [--ai-a K] [--ai-b K] [--battles M] [--quiet]
 //   battle-sim --draws SEED COUNT MAX
-//   battle-sim --frames-png DIR [--every K] ... (run by battle-sim-frames)
+//   battle-sim --frames-png DIR [--every K] [--max-frames N] --data GAME_FOLDER [--seed N]
+//              [--party-a FILE] [--party-b FILE]
+//              (one battle drawn through the battle scene, by battle-sim-frames)
 //   battle-sim --anim ID [--side S] --frames-png DIR [--every K] --data GAME_FOLDER
 //              (one skill animation between the two dolls, by battle-sim-frames)
 //   battle-sim --data GAME_FOLDER (--host PORT | --connect ADDR:PORT | --match ADDR:PORT [--key K])
@@ -82,6 +84,8 @@ const char* const kUsage =
     "usage: battle-sim --data GAME_FOLDER --seed N [--party-a FILE] [--party-b FILE] [--ai-a K] "
     "[--ai-b K] [--battles M] [--quiet]\n"
     "       battle-sim --draws SEED COUNT MAX\n"
+    "       battle-sim --frames-png DIR [--every K] [--max-frames N] --data GAME_FOLDER [--seed N] "
+    "[--party-a FILE] [--party-b FILE]\n"
     "       battle-sim --anim ID [--side S] --frames-png DIR [--every K] --data GAME_FOLDER\n"
     "       battle-sim --data GAME_FOLDER (--host PORT | --connect ADDR:PORT | --match ADDR:PORT [--key K])"
     " [--party-a FILE] [--ai-a K] [--record DIR] [--quiet]\n"
@@ -214,9 +218,8 @@ int main(int argc, char** argv) {
     if (net.keySet && net.kind != NetModeOptions::Match) return Usage("--key needs --match");
     if (netMode && aiA == 0) return Usage("--ai-a 0 draws from the battle's shared numbers: use 1 or 2 in network modes");
     if (!netMode && seed < 0) return Usage("--seed N is required");
-    std::error_code ec;
-    if (!std::filesystem::is_directory(data, ec)) {
-        std::fprintf(stderr, "battle-sim: the game folder %s can't be read\n", data);
+    if (const std::string fault = FolderFault(data); !fault.empty()) {
+        std::fprintf(stderr, "battle-sim: the game folder %s can't be read: %s\n", data, fault.c_str());
         return 2;
     }
     SetLogEcho(false);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "battle/battle_phase.h"
 #include "battle/battle_runner.h"
@@ -18,6 +19,7 @@
 #include "battle_net/replay_files.h"
 #include "battle_lines.h"
 #include "data/progress.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/network.h"
 
@@ -112,6 +114,14 @@ int RunBattle(const NetModeOptions& options) {
     return 0;
 }
 
+// A session still waiting at this program's own time limit.
+std::string SessionTimeLimitWords(const NetModeOptions& options) {
+    const std::string limit = std::to_string(kSessionFrameLimit / 60) + " seconds";
+    if (options.kind == NetModeOptions::Host) return "no peer came within " + limit;
+    if (options.kind == NetModeOptions::Match) return "the matching server found no opponent within " + limit;
+    return "the session did not end within " + limit;
+}
+
 int SessionFailed(const char* what) {
     std::fprintf(stderr, "battle-sim: %s\n", what);
     TearDownNetworkSession();
@@ -150,8 +160,12 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
     }
     StartNetworkSession(kind);
     if (kind == NetworkHost) {
-        if (PreparePortListenNetWork(int(Progress.listenPort)) != 0)
-            return SessionFailed("the port can't be listened on");
+        // Asked again only to learn the answer: the reason was logged above.
+        SetLogEcho(false);
+        const bool listening = PreparePortListenNetWork(int(Progress.listenPort)) == 0;
+        SetLogEcho(true);
+        if (!listening)
+            return SessionFailed(("port " + std::to_string(Progress.listenPort) + " can't be listened on").c_str());
         std::printf("listening on %u\n", Progress.listenPort);
         std::fflush(stdout);
     }
@@ -162,10 +176,9 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
         if (step == NetworkWaiting) usleep(kFrameMicros);
     }
     if (step != NetworkSucceeded) {
-        char text[96];
-        std::snprintf(text, sizeof text, "the network session failed (error %d)",
-                      step == NetworkFailed ? NetworkSession.errorCode : int(NetErrorTimedOut));
-        return SessionFailed(text);
+        const int code = step == NetworkFailed ? NetworkSession.errorCode : int(NetErrorTimedOut);
+        const std::string why = step == NetworkFailed ? DescribeNetworkFailure() : SessionTimeLimitWords(options);
+        return SessionFailed(("the network session failed (error " + std::to_string(code) + "): " + why).c_str());
     }
 
     // The pick: every puppet of the party, in slot order.
@@ -182,7 +195,10 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
         std::error_code ec;
         std::filesystem::create_directories(options.recordDir, ec);
         SetReplayHostFolder(options.recordDir);
-        if (BeginReplayRecording())
+        if (ec)
+            std::fprintf(stderr, "battle-sim: this battle is not recorded: the folder %s can't be made: %s\n",
+                         options.recordDir.c_str(), ec.message().c_str());
+        else if (BeginReplayRecording())
             std::fprintf(stderr, "battle-sim: recording %s/%s\n", options.recordDir.c_str(), OpenReplayName().c_str());
         else
             std::fprintf(stderr, "battle-sim: this battle is not recorded\n");
@@ -200,6 +216,14 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
 }
 
 int RunPlayback(const NetModeOptions& options) {
+    // A file that can't be read at all is told apart from one of another kind.
+    std::string why;
+    const int fd = OpenRegularFileForReading(options.replayFile, true, &why);
+    if (fd < 0) {
+        std::fprintf(stderr, "battle-sim: the replay %s can't be read: %s\n", options.replayFile.c_str(), why.c_str());
+        return 2;
+    }
+    close(fd);
     const std::filesystem::path path(options.replayFile);
     SetReplayHostFolder(path.has_parent_path() ? path.parent_path().string() : ".");
     if (OpenReplayFile(path.filename().c_str(), ReplayPlayback) != 1) {

@@ -1,10 +1,10 @@
 #include "party_file.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "archive/data_file.h"
 #include "battle/battle_services.h"
@@ -13,6 +13,7 @@
 #include "data/battle_tables.h"
 #include "data/data_paths.h"
 #include "data/scrambler.h"
+#include "platform/files.h"
 
 bool ReadPartyBytes(const std::vector<uint8_t>& bytes, PuppetSlot out[6], std::string& error) {
     if (bytes.size() != kPartyFileBytes) {
@@ -57,14 +58,15 @@ bool ReadPartyBytes(const std::vector<uint8_t>& bytes, PuppetSlot out[6], std::s
 
 namespace {
 
-bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    // A folder or a device opens but cannot be read as a party.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// A folder or a device opens but cannot be read as a party: refused with
+// the reason, as a missing file is.
+bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+    const int fd = OpenRegularFileForReading(path, true, &why);
+    if (fd < 0) return false;
+    const bool read = ReadWholeDescriptor(fd, bytes);
+    if (!read) why = std::strerror(errno);
+    close(fd);
+    return read;
 }
 
 bool ReadGameFile(const std::string& gamePath, std::vector<uint8_t>& bytes) {
@@ -86,8 +88,9 @@ bool LoadParty(const char* tool, const char* hostFile, const char* demoFile, Pup
     std::string where;
     if (hostFile) {
         where = hostFile;
-        if (!ReadHostFile(hostFile, bytes)) {
-            std::fprintf(stderr, "%s: %s party file %s can't be read\n", tool, label, hostFile);
+        std::string why;
+        if (!ReadHostFile(hostFile, bytes, why)) {
+            std::fprintf(stderr, "%s: %s party file %s can't be read: %s\n", tool, label, hostFile, why.c_str());
             return false;
         }
     } else {

@@ -1,8 +1,13 @@
-// Command-line helpers shared by battle-sim and battle-sim-frames.
+// Command-line helpers shared by battle-sim, battle-sim-frames and
+// battle-sweep.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 // A whole decimal number within [low, high]; false for anything else.
 inline bool ParseInt(const char* text, long long low, long long high, long long& out) {
@@ -13,4 +18,12 @@ inline bool ParseInt(const char* text, long long low, long long high, long long&
     if (errno != 0 || *end != 0 || value < low || value > high) return false;
     out = value;
     return true;
+}
+
+// Why `path` can't be read as a folder: the system's reason, or that it is no
+// folder; empty when it is one.
+inline std::string FolderFault(const char* path) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return std::strerror(errno);
+    return S_ISDIR(st.st_mode) ? "" : "not a folder";
 }

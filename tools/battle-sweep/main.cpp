@@ -175,25 +175,31 @@ int main(int argc, char** argv) {
             (arg == "--list" ? list : arg == "--trace" ? trace : anyAbility) = true;
             continue;
         }
+        if (arg != "--data" && arg != "--keep" && arg != "--seed" && arg != "--battles")
+            return Usage(("unknown argument " + arg).c_str());
         const char* value = i + 1 < argc ? argv[++i] : nullptr;
         if (!value) return Usage((arg + " needs a value").c_str());
         if (arg == "--data") data = value;
         else if (arg == "--keep") keep = value;
         else if (arg == "--seed") {
             if (!ParseInt(value, 0, UINT32_MAX, seed)) return Usage("--seed needs a number 0-4294967295");
-        } else if (arg == "--battles") {
-            if (!ParseInt(value, 1, 100000000, battles)) return Usage("--battles needs a number 1-100000000");
-        } else {
-            return Usage(("unknown argument " + arg).c_str());
+        } else if (!ParseInt(value, 1, 100000000, battles)) {
+            return Usage("--battles needs a number 1-100000000");
         }
     }
     if (!data) return Usage("--data GAME_FOLDER is required");
-    std::error_code ec;
-    if (!std::filesystem::is_directory(data, ec)) {
-        std::fprintf(stderr, "battle-sweep: the game folder %s can't be read\n", data);
+    if (const std::string fault = FolderFault(data); !fault.empty()) {
+        std::fprintf(stderr, "battle-sweep: the game folder %s can't be read: %s\n", data, fault.c_str());
         return 2;
     }
-    if (keep) std::filesystem::create_directories(keep, ec);
+    if (keep) {
+        std::error_code ec;
+        std::filesystem::create_directories(keep, ec);
+        if (const std::string fault = ec ? ec.message() : FolderFault(keep); !fault.empty()) {
+            std::fprintf(stderr, "battle-sweep: the folder %s (--keep) can't be made: %s\n", keep, fault.c_str());
+            return 2;
+        }
+    }
     SetLogEcho(false);
     SetGameFolder(data);
     std::string fault;
@@ -258,6 +264,8 @@ int main(int argc, char** argv) {
             const std::string base = std::string(keep) + "/sweep-" + std::to_string(battleSeed);
             if (WriteFile(base + "-a.pts", bytes[0]) && WriteFile(base + "-b.pts", bytes[1]))
                 where = base + "-a.pts --party-b " + base + "-b.pts";
+            else
+                where = "(its parties could not be written into " + std::string(keep) + ")";
         }
         if (anyAbility) {
             std::printf("%s: battle-sweep --data %s --seed %u --battles 1 --any-ability%s\n", kind, data, battleSeed,
