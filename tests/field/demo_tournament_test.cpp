@@ -227,7 +227,8 @@ TEST_F(DorudazHall, ThreeRoundsWonWithASaveBetweenThemBringTheChampionsPrize) {
 
 // A round lost (the second, by surrendering) ends in the hall: the entrant's
 // words, the prize of the one round won, a tournament reset and the party
-// as it went in, with the field taking keys again.
+// as it went in, with the field taking keys again. The receptionist then
+// greets the player back without the explanation, and No ends her talk.
 TEST_F(DorudazHall, ALostRoundEndsInTheHallWithThePrizeOfTheRoundsWonBeforeIt) {
     ThreeDifferentPuppets();
     const std::string party = PartyBytes();
@@ -259,6 +260,20 @@ TEST_F(DorudazHall, ALostRoundEndsInTheHallWithThePrizeOfTheRoundsWonBeforeIt) {
     EXPECT_EQ(PlayerMoveState.x, 9);
     EXPECT_EQ(PlayerMoveState.y, 10);
     EXPECT_EQ(PartyBytes(), party);
+    // Talked to again she only greets before her question; No ends it.
+    ASSERT_EQ(PlayerMoveState.facing, 3);
+    TalkText[0] = 0;
+    Press(KeyZ);
+    bool explained = false;
+    ASSERT_TRUE(ConfirmUntil([&] {
+        explained = explained || TalkSays("copies");
+        return TalkSays("Will you enter") && TalkWindowState.state == TalkChoosing;
+    }, 600));
+    EXPECT_FALSE(explained);
+    Press(KeyX);
+    ASSERT_TRUE(ConfirmUntil(FieldIdle, 600));
+    EXPECT_NE(std::strstr(TalkText, "whenever you're ready"), nullptr) << "her farewell";
+    EXPECT_NE(CurrentScene, TournamentPickScene);
     ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.y == 11; }, 120)) << "the field takes keys";
 }
 
