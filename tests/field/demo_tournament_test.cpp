@@ -129,12 +129,14 @@ protected:
         ASSERT_TRUE(ConfirmUntil([] { return TalkSays("Shall I save") && TalkWindowState.state == TalkChoosing; }, 1200));
         Press(key);
     }
+    // The party's dolls and their HP.
     static std::string PartyBytes() {
         std::string bytes;
         for (uint32_t s = 0; s < 6; ++s) {
             PuppetRecord r{};
             DecodePartyPuppet(s, &r);
             bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+            bytes += std::to_string(GetPartySlot(s)->hp) + ";";
         }
         return bytes;
     }
