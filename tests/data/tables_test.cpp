@@ -97,7 +97,8 @@ TEST(DemoTables, SpeciesAbilitiesAndNames) {
     EXPECT_STREQ(TableStringAt(maps.names, 23), "Birchwood Village") << "line n names map n";
     EXPECT_STREQ(TableStringAt(maps.names, 24), "Mistral Road");
     EXPECT_STREQ(TableStringAt(maps.names, 4), "MAP004") << "an empty line keeps the default";
-    EXPECT_STREQ(TableStringAt(maps.names, 25), "MAP025");
+    EXPECT_STREQ(TableStringAt(maps.names, 25), "Dorudaz Hall");
+    EXPECT_STREQ(TableStringAt(maps.names, 26), "MAP026") << "past the file's last line too";
     EXPECT_STREQ(TableStringAt(maps.locationColumn2, 60), "bg60_");
 }
 

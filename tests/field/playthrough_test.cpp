@@ -278,8 +278,9 @@ TEST_F(NewGame, BeatingTheRoadsTrainerBringsHerWordsAfterAWinAndNoSecondBattle) 
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
     EXPECT_NE(CurrentScene, BattleScene);
     EXPECT_EQ(GetBattleState().lastBattleResult, 1);
-    // On through the gap she watched: the road ends in the trees two rows
-    // north of it (as Young Bren says), on this map.
+    // On through the gap she watched: the road's east column ends in the
+    // trees two rows north of it, on this map (its west column goes on to
+    // Dorudaz Hall).
     PlayerMoveState.repelSteps = 500;
     Walk(KeyUp, [] { return PlayerMoveState.y < 2 || CurrentMap != 24; }, 240);
     EXPECT_EQ(PlayerMoveState.y, 2) << "the road's north end";

@@ -28,6 +28,7 @@
 #include "menus/encyclopedia.h"
 #include "menus/ending.h"
 #include "menus/items.h"
+#include "menus/tournament.h"
 #include "menus/tournament_pick.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
@@ -174,6 +175,7 @@ void StartPage(const std::vector<EventCommand>& page) {
 // a list of the test's own whose talks are the trainer's. Last, the
 // tournament: the round's opponent picked, the pick of three, and the battle
 // against that entrant, fought with the first skill until the field is back.
+// (tests/field/demo_tournament_test.cpp plays the demo's own tournament.)
 TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
     copy.reset();
     copy.emplace(DemoLayout::PlainFolders);
@@ -210,8 +212,11 @@ TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
         ASSERT_TRUE(back) << "back to the field, in scene " << int(CurrentScene);
     }
 
-    // Three level-70 dolls whose first skill is Tackle Blow: the entrants
-    // (levels 10 to 35) fall before any of them does.
+    // Three level-70 dolls whose first skill is Tackle Blow against an
+    // entrant of one doll (the demo's own entrants fight with copies of the
+    // player's picks): the list of the test's own names operator 0.
+    copy->Write("dat\\rv_dat5\\script\\dollOperator\\dorudaz.csv", "name,class,id,value\r\nNobody,0,0,1\r\n");
+    LoadTournamentEntrants();
     PuppetRecord strong{};
     MakePuppet(0, &strong, 1, 70);
     strong.skills[0] = 1;
@@ -225,11 +230,11 @@ TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
     ASSERT_TRUE(FramesUntil([] { return CurrentScene == BattleScene; }, 300));
     EXPECT_EQ(GetBattleState().battleType, BattleOperator);
     EXPECT_EQ(DollOperator.tournament, 1);
-    const uint16_t entrant = TournamentLink.pickedOperatorId();
-    EXPECT_TRUE(entrant >= 4 && entrant <= 9) << entrant;  // the demo's entrants
+    EXPECT_STREQ(DollOperator.name, "Nobody") << "the list's entrant";
     fightAtCommandMenu = true;
     ASSERT_TRUE(ConfirmUntil(FieldIdle, 20000)) << "back from the battle, in scene " << int(CurrentScene);
     EXPECT_EQ(GetBattleState().lastBattleResult, 1) << "the battle was won";
+    TournamentTable.loaded = 0;  // the next use reads the demo's list again
 }
 
 // The favourite chooser that an event opens, with a number missing from the

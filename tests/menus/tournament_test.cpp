@@ -17,23 +17,23 @@ TEST_F(Tournament, TheListFillsTheClassesAndTheSpecialRow) {
     LoadTournamentEntrants();
     const TournamentTableRecord& t = TournamentTable;
     EXPECT_EQ(t.counts[0], 3);
-    EXPECT_EQ(t.counts[1], 1);
-    EXPECT_EQ(t.counts[2], 2);
+    EXPECT_EQ(t.counts[1], 2);
+    EXPECT_EQ(t.counts[2], 0);
     EXPECT_EQ(t.counts[3], 0);
     EXPECT_EQ(t.counts[kTournamentSpecialRow], 1);
-    EXPECT_EQ(t.ids[0][2], 6);
-    EXPECT_EQ(t.values[2][1], 105);
-    EXPECT_EQ(t.specialClass[0], 10);
+    EXPECT_EQ(t.ids[0][2], 22);
+    EXPECT_EQ(t.values[1][1], 309);
+    EXPECT_EQ(t.specialClass[0], 21);
 }
 
 TEST_F(Tournament, ASpecialEntrantTakesItsRoundAndCanBeFoughtAgain) {
     LoadTournamentEntrants();
-    SetDefeated(1);
-    PickTournamentOpponent(9);
+    SetDefeated(25);
+    PickTournamentOpponent(20);
     EXPECT_EQ(PickedEntrant.row, kTournamentSpecialRow);
     EXPECT_EQ(PickedEntrant.index, 0);
-    EXPECT_EQ(GetPickedOperatorId(), 1);
-    EXPECT_EQ(IsOperatorDefeated(1), 0);
+    EXPECT_EQ(GetPickedOperatorId(), 25);
+    EXPECT_EQ(IsOperatorDefeated(25), 0);
 }
 
 TEST_F(Tournament, OtherRoundsDrawFromTheirClassWithTheSeed) {
@@ -41,20 +41,20 @@ TEST_F(Tournament, OtherRoundsDrawFromTheirClassWithTheSeed) {
     RandomState random{};
     SeedRandom(random, 1234);
     RandomState expected = random;
-    const int start = GetRandom(expected, 1);  // class 2 holds two entrants
-    PickTournamentOpponent(25, random);
-    EXPECT_EQ(PickedEntrant.row, 2);
+    const int start = GetRandom(expected, 1);  // class 1 holds two entrants
+    PickTournamentOpponent(15, random);
+    EXPECT_EQ(PickedEntrant.row, 1);
     EXPECT_EQ(PickedEntrant.index, start);
     // The walk passes over defeated entrants.
     SetDefeated(GetPickedOperatorId());
     SeedRandom(random, 1234);
-    PickTournamentOpponent(25, random);
+    PickTournamentOpponent(15, random);
     EXPECT_EQ(PickedEntrant.index, 1 - start);
 }
 
 TEST_F(Tournament, EveryEntrantDefeatedOrAnEmptyClassPicksClassZeroIndexZero) {
     LoadTournamentEntrants();
-    for (int id : {4, 5, 6}) SetDefeated(id);
+    for (int id : {20, 21, 22}) SetDefeated(id);
     PickTournamentOpponent(3);
     EXPECT_EQ(PickedEntrant.row, 0);
     EXPECT_EQ(PickedEntrant.index, 0);

@@ -57,13 +57,53 @@ struct DemoPlace {
     int number;
     const char* name;
 };
-inline constexpr DemoPlace kDemoMaps[] = {{23, "Birchwood Village"}, {24, "Mistral Road"}};
+inline constexpr DemoPlace kDemoMaps[] = {{23, "Birchwood Village"}, {24, "Mistral Road"}, {25, "Dorudaz Hall"}};
 // The name of a demo map ("" for a number the demo has no map for).
 const char* DemoMapName(int number);
 
 // The talks of Mira, the trainer on Mistral Road (doll operator 1): before
 // her battle, after the player wins it and after the player loses it.
 inline constexpr uint16_t kMiraTalkBefore = 50, kMiraTalkWon = 51, kMiraTalkLost = 52;
+
+// The entrants of the Puppet Dorudaz at Dorudaz Hall (map 25): doll operator
+// files listed in the tournament's entrant list. Each fights with copies of
+// the three puppets the player picks, at their own levels, so a new player's
+// party meets its match; the rounds grow harder by the entrants' AI. The
+// picture is the entrant's stand picture in battle and the figure the hall's
+// arena shows for the entrant picked. Its talks are `talk` (before the
+// battle), `talk` + 1 (after the player won) and `talk` + 2 (after the player
+// lost), with `words` in that order.
+struct DemoEntrant {
+    uint16_t id;
+    const char* name;
+    const char* title;
+    uint8_t entrantClass;  // 0-4 by the round counter; 5 and above: fixed to round counter class - 1
+    uint16_t picture;
+    uint8_t aiLevel;
+    uint16_t talk;
+    const char* words[3];
+};
+inline constexpr DemoEntrant kDemoEntrants[] = {
+    {20, "Wren", "Entrant", 0, 303, 0, 110,
+     {"Copies of your own puppets! Let's see if\\nyou know them better than I do.",
+      "You know your puppets, all right.", "Ha! Beaten by your own puppets!"}},
+    {21, "Tamsin", "Entrant", 0, 306, 0, 113,
+     {"My first tournament too! Don't go easy\\non me.", "Next time, I'll be ready for you.",
+      "I won? I actually won!"}},
+    {22, "Olly", "Entrant", 0, 307, 0, 116,
+     {"Same puppets on both sides: only the\\ntrainers are different!", "Fair and square. Good luck up there!",
+      "Better luck next time!"}},
+    {23, "Hester", "Contender", 1, 308, 1, 119,
+     {"You made it to the second round. Now it\\ngets serious.", "Well played. The champion awaits you.",
+      "Train a little more, then come back."}},
+    {24, "Bram", "Contender", 1, 309, 1, 122,
+     {"I've studied every puppet that came\\nthrough this hall. Yours too!", "I didn't study hard enough...",
+      "Just as I planned."}},
+    // The champion: always the final round's opponent (round counter 20).
+    {25, "Sable", "Champion", 21, 310, 2, 125,
+     {"So you're the one who came this far.\\nShow me your best three!", "A new champion! The hall is yours today.",
+      "The title stays with me. Come back\\nstronger!"}},
+};
 
 // A prepared doll of a demo species for party scripts and opponents: its
 // species' name as nickname, the experience of `level` on the species' growth

@@ -260,7 +260,7 @@ std::string ItemCsv() {
         {26, "Travel Journal", 0, "Every journey starts \\nwith one of these."},
         // The network battles' reward and the tournament's prize: what a
         // reincarnation costs.
-        {37, "Spirit Beads", 0, "Won in network battles. \\nA reincarnation costs one."},
+        {37, "Spirit Beads", 0, "Won in network battles and at \\nDorudaz Hall. A reincarnation costs one."},
         // The picks of the reincarnation screen that the village shop sells:
         // the seals, which fix the reborn puppet's mark (the stat it
         // favours), and two of the items that shape what it inherits.

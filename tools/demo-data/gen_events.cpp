@@ -29,7 +29,7 @@ struct Command {
 
 void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) { b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8); }
 
-void WriteEvent(DemoWriter& out, int file, std::initializer_list<Command> commands) {
+void WriteEvent(DemoWriter& out, int file, const std::vector<Command>& commands) {
     std::vector<uint8_t> page(640, 0);
     size_t at = 0;
     for (const Command& c : commands) {
@@ -135,9 +135,77 @@ void WriteVillageServices(DemoWriter& out) {
                        "marks every place you've been. I know\\nthese parts by heart anyway.");
     WriteTalk(out, 58, "Traveller\r\n0\r\nOpen the Town Map from your bag: it's in\\n"
                        "the Key pocket. Choose it, then Use.");
-    // Mistral Road visited: beside the walking player (no wait), once per
-    // step onto one of the cells next to the arrival.
+    // The current map visited (Mistral Road, Dorudaz Hall): beside the
+    // walking player (no wait), once per step onto one of the cells next to
+    // the arrival.
     WriteEvent(out, 26, {{SetMapVisited, 0, 1, 0, 0, 0, 1}});
+}
+
+// Dorudaz Hall (map 25), north past Mira at the end of Mistral Road: the
+// receptionist (event object 1) explains the Puppet Dorudaz the first time
+// (flag 420, set from then on: the later pages' jumps on it always jump),
+// asks, turns away a party that breaks the tournament's rules (fewer than
+// three different puppets, or two holding the same item: the party pick
+// could never be confirmed) and resets the tournament. Each round (event file
+// 41) picks its opponent, who then stands in the arena, and fights it after
+// the party pick; a round won (file 42) counts ten on the round counter, as
+// the prizes come by tens of rounds, so the three rounds draw from classes 0
+// and 1 and then the champion fixed to the counter's 20. Between rounds the
+// game can be saved with the tournament reset in the file. Three wins, or a
+// loss after one or two, bring the prize of the rounds won; every way out
+// leaves the tournament reset. A tournament battle neither hurts nor
+// changes the party: a lost one ends here in the hall, not at the respawn
+// point.
+void WriteTournament(DemoWriter& out) {
+    using enum EventOp;
+    constexpr EventOp End = EndPage;
+    constexpr uint16_t kExplained = 420;
+    constexpr uint16_t kRoundFile = 41, kRoundWonFile = 42;
+    WriteEvent(out, 40, {{JumpIfFlag, kExplained, 4}, {Talk, 90}, {SetFlag, kExplained, 1}, {JumpIfFlag, kExplained, 5},
+                         {Talk, 92}, {Talk, 91, 1, 10}, {JumpIfPartyInvalid, 12}, {ResetTournament},
+                         {CallFileIfFlag, kExplained, kRoundFile}, {End}, {Talk, 93}, {End}, {Talk, 94}});
+    WriteEvent(out, kRoundFile,
+               {{PickTournamentOpponent}, {BranchOnRound, 10, 5, 1}, {BranchOnRound, 20, 7, 1}, {Talk, 95},
+                {JumpIfFlag, kExplained, 8}, {Talk, 96}, {JumpIfFlag, kExplained, 8}, {Talk, 97},
+                {TournamentBattle, 33, 10}, {CallFileIfFlag, kExplained, kRoundWonFile},
+                // Lost: the prize of the rounds won before, if any.
+                {BranchOnRound, 10, 14, 0}, {Talk, 98}, {ResetTournament}, {End}, {Talk, 99},
+                {GiveTournamentPrize, 0, 0, 34}, {ResetTournament}});
+    std::vector<Command> won(10, Command{NextTournamentRound});
+    won.insert(won.end(), {{BranchOnRound, 30, 15, 0}, {Talk, 100, 1, 13}, {SaveDuringTournament},
+                           {CallFileIfFlag, kExplained, kRoundFile}, {End}, {Talk, 101},
+                           {GiveTournamentPrize, 0, 0, 34}, {ResetTournament}});
+    WriteEvent(out, kRoundWonFile, won);
+    // A signpost by the way in.
+    WriteEvent(out, 43, {{Talk, 102}});
+
+    WriteTalk(out, 90,
+              "Receptionist\r\n0\r\nWelcome to Dorudaz Hall, home of the\\n"
+              "Puppet Dorudaz: three rounds in a row\\nagainst the hall's entrants.\\b\r\n"
+              "\\x0\r\nBefore each round, pick three of your\\n"
+              "puppets. Our entrants fight with copies\\nof the three you pick, at their levels.\\b\r\n"
+              "\\x0\r\nNo items in the arena, and no puppet of\\n"
+              "yours gets hurt. The more rounds you win,\\nthe finer your prize!");
+    WriteTalk(out, 91, "Receptionist\r\n0\r\nWill you enter the Puppet Dorudaz?");
+    WriteTalk(out, 92, "Receptionist\r\n0\r\nWelcome back to Dorudaz Hall!");
+    WriteTalk(out, 93, "Receptionist\r\n0\r\nCome back whenever you're ready.");
+    WriteTalk(out, 94, "Receptionist\r\n0\r\nYour party can't enter: it needs three\\n"
+                       "different puppets, and no two of them\\nmay hold the same item.");
+    WriteTalk(out, 95, "Receptionist\r\n0\r\nRound one! Your opponent steps into the\\n"
+                       "arena. Choose your three puppets.");
+    WriteTalk(out, 96, "Receptionist\r\n0\r\nRound two! A stronger entrant steps up.");
+    WriteTalk(out, 97, "Receptionist\r\n0\r\nThe final round! Our champion steps up.");
+    WriteTalk(out, 98, "Receptionist\r\n0\r\nOut in the first round... Train your\\n"
+                       "puppets and try again!");
+    WriteTalk(out, 99, "Receptionist\r\n0\r\nWell done getting this far! Here's the\\n"
+                       "prize for the rounds you won.");
+    WriteTalk(out, 100, "Receptionist\r\n0\r\nYou won the round! Shall I save your\\n"
+                        "game before the next one?");
+    WriteTalk(out, 101, "Receptionist\r\n0\r\nThree wins in a row: you're the Dorudaz\\n"
+                        "champion! Here's your prize.");
+    WriteTalk(out, 102, "\r\n0\r\nDorudaz Hall: the Puppet Dorudaz.\\nSouth: Mistral Road.");
+    for (const DemoEntrant& e : kDemoEntrants)
+        for (int i = 0; i < 3; ++i) WriteTalk(out, e.talk + i, std::string(e.name) + "\r\n0\r\n" + e.words[i]);
 }
 
 }  // namespace
@@ -191,6 +259,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     // The villager walking about the square (event object 1).
     WriteEvent(out, 17, {{Talk, 48}});
     WriteVillageServices(out);
+    WriteTournament(out);
 
     WriteTalk(out, 1, "\r\n0\r\nIt's locked.");
     WriteTalk(out, 5, "\r\n0\r\nThat can't be used here.");
@@ -208,9 +277,9 @@ void WriteEventsDemoData(DemoWriter& out) {
               "Old Bren\r\n1_1\r\nLook after that puppet, \\p.\\nThe grass west of the path is wild.\\b\r\n"
               "\\x0\r\nSeal Tags catch wild puppets, but a seal\r\n"
               "holds for a few turns only. Wear one down,\r\nseal it, then defeat it while it's sealed!");
-    // Mistral Road ends in the trees just north of the gap Mira watches.
-    WriteTalk(out, 48, "Young Bren\r\n3_0\r\nMistral Road is east along the path.\\nMira keeps watch where it ends, in the\\n"
-                       "woods up north. Beat her if you can!");
+    // Mira watches the road up north, where it leads on to Dorudaz Hall.
+    WriteTalk(out, 48, "Young Bren\r\n3_0\r\nMistral Road is east along the path.\\n"
+                       "Mira keeps watch up north, on the way to\\nDorudaz Hall. Beat her if you can!");
     WriteTalk(out, 46, "Villager\r\n0\r\nWhat a fine day for a walk.");
     // Three pages, each waiting for the button (\b): Old Bren smiling, then
     // serious, then his grandson, whose own picture slides in (\s).

@@ -1,7 +1,7 @@
-// The demo world: two maps joined by a warp (map 23, where a new game starts,
-// and map 24), one chip set whose chips look like ground, grass, water, paths,
-// walls, trees and a door, the object pictures and object files, the flag
-// files, the effect sheets and the player's pictures.
+// The demo world: three maps joined by warps (map 23, where a new game
+// starts, map 24 and map 25), one chip set whose chips look like ground,
+// grass, water, paths, walls, trees and a door, the object pictures and object
+// files, the flag files, the effect sheets and the player's pictures.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "demo_costumes.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
+#include "field/map_object_ids.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ const std::string kMap = "dat\\rv_dat5\\map\\";
 enum DemoPicture : uint16_t {
     kPictureVillager = 1, kPictureSign = 2, kPictureIda = 3, kPictureOldBren = 4, kPictureGiftVillager = 5,
     kPictureCourier = 6, kPictureNeighbour = 7, kPictureShopkeeper = 8, kPicturePuppetBox = 9, kPictureTailor = 10,
-    kPictureShrineKeeper = 11, kPictureTraveller = 12, kPictureMira = 532,
+    kPictureShrineKeeper = 11, kPictureTraveller = 12, kPictureReceptionist = 16, kPictureMira = 532,
 };
 
 // Chip numbers of the demo chip set 1.
@@ -343,8 +344,9 @@ void WriteVillage(DemoWriter& out) {
 }
 
 // Map 24: a road north through tall grass with a ledge, an icy puddle and a
-// trainer watching the road where it passes a row of trees, back west to map
-// 23, where the first step marks the road visited; petals drift over it.
+// trainer watching the road where it passes a row of trees, north to map 25
+// and back west to map 23, where the first step marks the road visited;
+// petals drift over it.
 void WriteRoad(DemoWriter& out) {
     DemoMap m(20, 24);
     for (int y = 0; y < m.height; ++y)
@@ -382,12 +384,62 @@ void WriteRoad(DemoWriter& out) {
         m.Set(8, x, 3, 3);
     }
     m.Place(8, 4, 512);  // the trainer, facing east across the road
+    // Past her the road's west column goes on north through a gap in the
+    // top row of trees to Dorudaz Hall (map 25). Nobody walks under the
+    // crowns beside the warp.
+    m.Set(2, 9, 1, ChipNone);
+    m.Set(3, 9, 0, ChipNone);
+    m.Set(8, 9, 1, 0);
+    for (int x = 0; x < m.width; ++x)
+        if (x != 9) m.Set(8, x, 0, 3);
+    m.Place(9, 0, 898);  // the warp north
+    m.Place(9, 1, 770);  // where the player arrives from map 25
     // The road's wild dolls are a level up on the green's and below Mira's;
     // the Emberkit is its one style, 0.
     WriteMap(out, 24, m, Attributes(2, 2, DemoMapName(24), {{1, 4, 0, 50}, {3, 4, 0, 30}, {2, 4, 0, 20}}, {}, 5),
-             Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {512, kPictureMira, 3, 1, 0, 1, 0, 4},
+             Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {770, 0, 0, 0, 0, 0}, {898, 0, 0, 25, 768, 1},
+                      {512, kPictureMira, 3, 1, 0, 1, 0, 4},
                       {2, 0, 0, 26, 0, 0, 0, 0, 0, 0, 1}, {3, 0, 0, 26, 0, 0, 0, 0, 0, 0, 1},
                       {4, 0, 0, 26, 0, 0, 0, 0, 0, 0, 1}}));
+}
+
+// Map 25: Dorudaz Hall's grounds at the end of Mistral Road, ringed by trees:
+// the path from the way back south (the first step off the arrival marks the
+// hall visited) leads up to an arena fenced by walls, its gate open to the
+// south, where the tournament's picked entrant (object 891) waits. The
+// receptionist stands east of the path below the gate, a signpost west of it.
+void WriteHall(DemoWriter& out) {
+    DemoMap m(20, 16);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) m.Ground(x, y, ChipGround, 0);
+    for (int y = 9; y < m.height; ++y) m.Ground(9, y, ChipPath, 0);
+    for (int x = 0; x < m.width; ++x) {
+        m.Tree(x, 1);
+        if (x != 9) m.Tree(x, m.height - 1);
+    }
+    // Nobody walks under the crowns of the bottom row of trees, but on the
+    // way out south.
+    for (int x = 0; x < m.width; ++x)
+        if (x != 9) m.Set(8, x, m.height - 2, 3);
+    for (int y = 1; y < m.height; ++y) m.Tree(0, y), m.Tree(m.width - 1, y);
+    // The arena: sand fenced by walls, its gate the path's column.
+    for (int y = 2; y < 9; ++y) m.Wall(4, y), m.Wall(15, y);
+    for (int x = 5; x < 15; ++x)
+        if (x != 9) m.Wall(x, 8);
+    for (int y = 2; y < 8; ++y)
+        for (int x = 5; x < 15; ++x) m.Ground(x, y, ChipPath, 0);
+    OutOfMapPattern(m);
+    m.Place(9, 15, 896);  // the warp south
+    m.Place(9, 14, 768);  // where the player arrives from map 24
+    m.Place(9, 13, 2);    // the first step north marks the hall visited (event file 26)
+    m.Place(9, 6, kObjectTournamentOpponent);  // in sight of the reception
+    m.Place(10, 10, 1);   // the receptionist
+    m.Place(8, 12, 3);    // the signpost
+    // The battles' ground: sand under a blue sky (location 42).
+    WriteMap(out, 25, m, Attributes(2, 42, DemoMapName(25), {}, {}),
+             Objects({{1, kPictureReceptionist, 2, 40, 0, 1}, {2, 0, 0, 26, 0, 0, 0, 0, 0, 0, 1},
+                      {3, kPictureSign, 0, 43, 0, 1}, {kObjectTournamentOpponent, 0, 1, 0, 0, 1},
+                      {768, 0, 0, 0, 0, 0}, {896, 0, 0, 24, 770, 1}}));
 }
 
 void WriteChipSet(DemoWriter& out) {
@@ -712,6 +764,7 @@ void WriteObjectPictures(DemoWriter& out) {
     person(kPictureTailor, {220, 120, 180, 255}, {250, 230, 160, 255});
     person(kPictureShrineKeeper, {240, 240, 245, 255}, {30, 30, 40, 255});
     person(kPictureTraveller, {110, 120, 60, 255}, {120, 120, 130, 255});
+    person(kPictureReceptionist, {180, 40, 60, 255}, {240, 200, 90, 255});
     // Dressed as in their stand pictures; the player's own two (1000, 1001)
     // are the walking chips.
     for (uint16_t number : StandPictureTable)
@@ -812,6 +865,7 @@ void WriteFieldDemoData(DemoWriter& out) {
     WriteChipSet(out);
     WriteVillage(out);
     WriteRoad(out);
+    WriteHall(out);
     WriteEffects(out);
     WriteObjectPictures(out);
     WritePlayerPictures(out);

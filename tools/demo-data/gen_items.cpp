@@ -192,12 +192,12 @@ void WriteItemsDemoData(DemoWriter& out) {
               "385,Skill Card 000\r\n700,Nothing\r\n2000,Nothing\r\n577,Travel Charm\r\n"
               "386,Skill Card 001\r\n129,Puppet Box Key\r\n");
 
-    // The two demo maps lie in the first region: the village at cell 289,
-    // the road at cell 292.
+    // The demo maps lie in the first region: the village at cell 289, the
+    // road at cell 292 and Dorudaz Hall two cells north of it, at 236.
     std::string index = "map,name,region,cell\r\n";
     char row[128];
-    for (int map = 1; map <= 24; ++map) {
-        const int cell = map == 23 ? 289 : map == 24 ? 292 : 0;
+    for (int map = 1; map <= kDemoMaps[std::size(kDemoMaps) - 1].number; ++map) {
+        const int cell = map == 23 ? 289 : map == 24 ? 292 : map == 25 ? 236 : 0;
         std::snprintf(row, sizeof row, "%d,%s,0,%d\r\n", map, *DemoMapName(map) ? DemoMapName(map) : "-", cell);
         index += row;
     }
@@ -209,6 +209,8 @@ void WriteItemsDemoData(DemoWriter& out) {
                 places += "289,2,3,Unknown town," + std::string(DemoMapName(23)) + ",23\r\n";
             else if (region == 0 && cell == 292)
                 places += "292,2,5,Unknown road," + std::string(DemoMapName(24)) + ",24\r\n";
+            else if (region == 0 && cell == 236)
+                places += "236,2,3,Unknown place," + std::string(DemoMapName(25)) + ",25\r\n";
             else {
                 std::snprintf(row, sizeof row, "%d,0,0,0,0,0\r\n", cell);
                 places += row;

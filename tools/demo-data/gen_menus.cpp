@@ -89,26 +89,25 @@ void WriteOperators(DemoWriter& out) {
     const uint8_t order[6] = {0, 2, 0, 1, 0, 3};
     std::memcpy(arranged.order, order, sizeof order);
     out.WriteFile(path("0010.dod"), Bytes(arranged));
-    // 0004-0009: the tournament's entrants.
-    const char* names[] = {"Ash", "Birch", "Cedar", "Dale", "Elm", "Fern"};
-    for (int i = 0; i < 6; ++i) {
-        DollOperatorRecord entrant = Operator(names[i], "Entrant");
-        entrant.puppets[0] = Doll(uint16_t(1 + i % 5), uint8_t(10 + 5 * i));
+    // The tournament's entrants (Dorudaz Hall's) and their list: name,
+    // class, .dod id and the picture the arena shows for the one picked.
+    std::string list = "name,class,id,value\r\n";
+    for (const DemoEntrant& e : kDemoEntrants) {
+        DollOperatorRecord entrant = Operator(e.name, e.title);
+        entrant.copyParty = 1;  // its dolls are copies of the player's picks
+        entrant.standPicture = e.picture;
+        entrant.battleMusic = 2;
+        entrant.talkBefore = e.talk;
+        entrant.talkWon = uint16_t(e.talk + 1);
+        entrant.talkLost = uint16_t(e.talk + 2);
+        entrant.aiLevel = e.aiLevel;
         char file[16];
-        std::snprintf(file, sizeof file, "%04d.dod", 4 + i);
+        std::snprintf(file, sizeof file, "%04d.dod", e.id);
         out.WriteFile(path(file), Bytes(entrant));
+        list += std::string(e.name) + "," + std::to_string(e.entrantClass) + "," + std::to_string(e.id) + "," +
+                std::to_string(e.picture) + "\r\n";
     }
-    // The entrant list: name, class, .dod id, picture value. Classes 0-2 and
-    // one special entrant fixed to round 9 (class 10).
-    out.WriteText(path(kTournamentListFile),
-                  "name,class,id,value\r\n"
-                  "Ash,0,4,100\r\n"
-                  "Birch,0,5,101\r\n"
-                  "Cedar,0,6,102\r\n"
-                  "Dale,1,7,103\r\n"
-                  "Elm,2,8,104\r\n"
-                  "Fern,2,9,105\r\n"
-                  "Mira,10,1,106\r\n");
+    out.WriteText(path(kTournamentListFile), list);
 }
 
 // Half-size pictures of the status screen ("status"), the puppet box
