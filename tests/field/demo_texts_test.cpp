@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/data_paths.h"
 #include "data/item_ids.h"
 #include "data/progress.h"
@@ -138,6 +139,22 @@ TEST(DemoTexts, EveryDemoMapHasItsBannerNameInTheMapNameTable) {
         EXPECT_EQ(TableStringAt(names.names, uint16_t(map)), banner) << "map " << map;
     });
     EXPECT_GE(maps, 2) << "the demo's maps were not found";
+}
+
+// A doll a player is given or catches is offered its species' name as its
+// nickname: every species in the demo's encyclopedia has a name the name
+// check takes, so that Enter keeps it.
+TEST(DemoTexts, EveryDemoSpeciesNameIsANicknameThePlayerCanKeep) {
+    const DemoFolderInUse demo;
+    static DollRecord dolls[kSpeciesCount];
+    LoadDollTable(dolls);
+    int named = 0;
+    for (int species = 1; species < kSpeciesCount; ++species) {
+        if (dolls[species].catalogueNumber == 0) continue;
+        ++named;
+        EXPECT_TRUE(IsValidName(dolls[species].name)) << "species " << species << ": " << dolls[species].name;
+    }
+    EXPECT_GE(named, 5) << "the demo's species were not found";
 }
 
 // Every item the demo can put in a player's bag has its own name and a
