@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@ enum DemoPicture : uint16_t {
     kPictureCourier = 6, kPictureNeighbour = 7, kPictureShopkeeper = 8, kPicturePuppetBox = 9, kPictureTailor = 10,
     kPictureShrineKeeper = 11, kPictureTraveller = 12, kPictureMira = 532,
 };
+static_assert(kPictureMira == 400 + kParadeMira, "Mira walks in the ending's parade as her own picture");
 
 // Chip numbers of the demo chip set 1.
 enum DemoChip : uint16_t {
@@ -656,23 +658,27 @@ Canvas StandPicture(Rgba shirt, Rgba hair, bool smile, bool old) {
     return c;
 }
 
-// A wooden signboard on two posts in a 32 x 32 cell, the same in all 12
-// cells of a 3 x 4 sheet (a sign looks the same whichever way it "faces").
-Canvas SignboardSheet() {
-    Canvas cell(32, 32);
-    const Rgba post{110, 75, 40, 255}, board{190, 140, 80, 255}, edge{100, 65, 30, 255}, ink{90, 60, 30, 255};
-    cell.Fill(8, 16, 3, 16, post), cell.Fill(21, 16, 3, 16, post);
-    cell.Panel(3, 6, 26, 15, board, edge, 2);
-    for (int y : {10, 13, 16}) cell.Fill(7, y, y == 16 ? 11 : 18, 1, ink);
+// A 3 x 4 sheet of an object that looks the same whichever way it "faces":
+// the one 32 x 32 cell in all 12 cells.
+Canvas SameInEveryCell(const Canvas& cell) {
     Canvas sheet(96, 128);
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 3; ++col) sheet.Paste(cell, col * 32, row * 32);
     return sheet;
 }
 
-// The village's puppet box in a 32 x 32 cell, the same in all 12 cells: a
-// wooden chest on short feet, its lid open a crack on a soft glow, a doll's
-// round face painted on its front.
+// A wooden signboard on two posts.
+Canvas SignboardSheet() {
+    Canvas cell(32, 32);
+    const Rgba post{110, 75, 40, 255}, board{190, 140, 80, 255}, edge{100, 65, 30, 255}, ink{90, 60, 30, 255};
+    cell.Fill(8, 16, 3, 16, post), cell.Fill(21, 16, 3, 16, post);
+    cell.Panel(3, 6, 26, 15, board, edge, 2);
+    for (int y : {10, 13, 16}) cell.Fill(7, y, y == 16 ? 11 : 18, 1, ink);
+    return SameInEveryCell(cell);
+}
+
+// The village's puppet box: a wooden chest on short feet, its lid open a
+// crack on a soft glow, a doll's round face painted on its front.
 Canvas PuppetBoxSheet() {
     Canvas cell(32, 32);
     const Rgba wood{150, 95, 50, 255}, edge{90, 55, 25, 255}, lid{175, 115, 60, 255};
@@ -683,35 +689,49 @@ Canvas PuppetBoxSheet() {
     cell.Ellipse(16, 21, 4.5f, 4.5f, {240, 205, 170, 255});
     cell.Put(14, 20, {40, 30, 30, 255}), cell.Put(18, 20, {40, 30, 30, 255});
     cell.Fill(15, 23, 3, 1, {190, 80, 80, 255});
-    Canvas sheet(96, 128);
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 3; ++col) sheet.Paste(cell, col * 32, row * 32);
-    return sheet;
+    return SameInEveryCell(cell);
 }
 
 void WriteObjectPictures(DemoWriter& out) {
-    // The people's pictures (3 x 4 cells each), the figures a network player
-    // can show, the signboard, the puppet box, Mira's picture 532 and the dolls' walking
-    // pictures 401-405 (four sheets of 3 x 12 cells each); every other
-    // picture is absent.
+    // The people's pictures (3 x 4 cells each) and their copies for the
+    // ending's parade, the figures a network player can show, the signboard,
+    // the puppet box, Mira's picture 532 and the dolls' walking pictures
+    // 401-405 (four sheets of 3 x 12 cells each); every other picture is
+    // absent.
     std::vector<uint8_t> flags(1024, 0);
-    const auto person = [&](uint16_t picture, Rgba shirt, Rgba hair) {
+    // A picture of one sheet of 3 x 4 cells.
+    const auto writeSheet = [&](uint16_t picture, const Canvas& sheet) {
         flags[picture] = 1;
         char path[64];
         std::snprintf(path, sizeof path, "obj\\%03d.png", picture);
-        const Canvas sheet = PersonSheetOf(4, shirt, hair);
         out.WritePng(kMap + path, sheet.width, sheet.height, sheet.px);
     };
-    person(kPictureVillager, kYoungBrenShirt, kYoungBrenHair);
-    person(kPictureIda, kIdaShirt, kIdaHair);
-    person(kPictureOldBren, kOldBrenShirt, kOldBrenHair);
-    person(kPictureGiftVillager, {90, 170, 200, 255}, {230, 210, 120, 255});
-    person(kPictureCourier, {40, 60, 120, 255}, {20, 20, 30, 255});
-    person(kPictureNeighbour, {230, 180, 60, 255}, {140, 50, 30, 255});
-    person(kPictureShopkeeper, {190, 120, 60, 255}, {60, 40, 30, 255});
-    person(kPictureTailor, {220, 120, 180, 255}, {250, 230, 160, 255});
-    person(kPictureShrineKeeper, {240, 240, 245, 255}, {30, 30, 40, 255});
-    person(kPictureTraveller, {110, 120, 60, 255}, {120, 120, 130, 255});
+    const auto person = [&](uint16_t picture, Rgba shirt, Rgba hair) {
+        writeSheet(picture, PersonSheetOf(4, shirt, hair));
+    };
+    // The village's people, each also walking in the ending's parade.
+    struct Person {
+        uint16_t picture;
+        DemoParadePerson parade;
+        Rgba shirt, hair;
+    };
+    const Person people[] = {
+        {kPictureVillager, ParadeYoungBren, kYoungBrenShirt, kYoungBrenHair},
+        {kPictureIda, ParadeIda, kIdaShirt, kIdaHair},
+        {kPictureOldBren, ParadeOldBren, kOldBrenShirt, kOldBrenHair},
+        {kPictureGiftVillager, ParadeGiftVillager, {90, 170, 200, 255}, {230, 210, 120, 255}},
+        {kPictureCourier, ParadeCourier, {40, 60, 120, 255}, {20, 20, 30, 255}},
+        {kPictureNeighbour, ParadeNeighbour, {230, 180, 60, 255}, {140, 50, 30, 255}},
+        {kPictureShopkeeper, ParadeShopkeeper, {190, 120, 60, 255}, {60, 40, 30, 255}},
+        {kPictureTailor, ParadeTailor, {220, 120, 180, 255}, {250, 230, 160, 255}},
+        {kPictureShrineKeeper, ParadeShrineKeeper, {240, 240, 245, 255}, {30, 30, 40, 255}},
+        {kPictureTraveller, ParadeTraveller, {110, 120, 60, 255}, {120, 120, 130, 255}},
+    };
+    static_assert(std::size(people) == kParadePeople, "everyone walks in the parade");
+    for (const Person& p : people) {
+        person(p.picture, p.shirt, p.hair);
+        person(uint16_t(400 + kParadeFirstPerson + p.parade), p.shirt, p.hair);
+    }
     // Dressed as in their stand pictures; the player's own two (1000, 1001)
     // are the walking chips.
     for (uint16_t number : StandPictureTable)
@@ -719,12 +739,8 @@ void WriteObjectPictures(DemoWriter& out) {
             const DemoLook look = StandPictureLook(number);
             person(number, look.shirt, look.hair);
         }
-    flags[kPictureSign] = 1;
-    const Canvas sign = SignboardSheet();
-    out.WritePng(kMap + "obj\\002.png", sign.width, sign.height, sign.px);
-    flags[kPicturePuppetBox] = 1;
-    const Canvas box = PuppetBoxSheet();
-    out.WritePng(kMap + "obj\\009.png", box.width, box.height, box.px);
+    writeSheet(kPictureSign, SignboardSheet());
+    writeSheet(kPicturePuppetBox, PuppetBoxSheet());
     flags[kPictureMira] = 1;
     const Rgba shirts[4] = {kMiraShirt, {70, 100, 200, 255}, {220, 170, 60, 255}, {150, 90, 180, 255}};
     for (int sheet = 0; sheet < 4; ++sheet) {
