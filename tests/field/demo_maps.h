@@ -10,7 +10,9 @@
 
 #include "archive/data_file.h"
 #include "data/data_paths.h"
+#include "data/tables.h"
 #include "field/map_files.h"
+#include "framework/loader_files.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "support/demo_game.h"

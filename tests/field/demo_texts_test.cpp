@@ -181,6 +181,8 @@ TEST(DemoTexts, EveryItemAPlayerCanReceiveHasANameAndADescription) {
             ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
             for (size_t at = 0; at + 20 <= bytes.size(); at += 20)
                 if (bytes[at] == 20) received.emplace_back(bytes[at + 2] | bytes[at + 3] << 8, path);  // a gift
+                else if (bytes[at] == 19 && (bytes[at + 2] | bytes[at + 3] << 8) == 0)  // a partner, holding its ribbon
+                    received.emplace_back(kTrainedBoostItem, path);
         } else if (path.find("\\shop\\") != std::string::npos) {
             ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
             const std::string text(bytes.begin(), bytes.end());

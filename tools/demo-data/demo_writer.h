@@ -75,7 +75,7 @@ inline constexpr uint16_t kParadeMira = 132;
 inline constexpr uint16_t kParadeFirstPerson = 500;
 enum DemoParadePerson : uint16_t {
     ParadeYoungBren, ParadeIda, ParadeOldBren, ParadeGiftVillager, ParadeCourier, ParadeNeighbour,
-    ParadeShopkeeper, ParadeTailor, ParadeShrineKeeper, ParadeTraveller,
+    ParadeShopkeeper, ParadeTailor, ParadeShrineKeeper, ParadeTraveller, ParadeMimsy,
     kParadePeople,
 };
 

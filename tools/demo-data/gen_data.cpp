@@ -286,6 +286,10 @@ std::string ItemCsv() {
         // Tournament prizes, held: experience and PP twice over; every stat
         // but HP twice over for a trained puppet.
         {339, "Trainer's Crest", 0, "Held: a trained puppet's \\nstats but HP are doubled."},
+        // The ribbon a partner puppet comes holding (a friendly match's gift
+        // in the village): every stat but HP a tenth up for a partner or a
+        // trained puppet.
+        {kTrainedBoostItem, "Partner Ribbon", 0, "Held: a partner's or trained \\npuppet's stats but HP rise a tenth."},
         {357, "Growth Charm", 0, "Held: twice the experience \\nand PP after a battle."},
         {385, "Skill Card 000", 1000, "Teaches Tackle Blow."},
         {386, "Skill Card 001", 1500, "Teaches Cinder Fang."},

@@ -505,9 +505,9 @@ std::vector<Walker> Parade() {
     line(254, 1, {kParadeMira}, kBackLine, kQuickSteps);
     line(256, 3, dolls, kFastBackLine, kPlain);
     // Over the dusk hills: the village's shopkeeper, tailor, shrine keeper,
-    // traveller and courier looking about, the puppets spinning.
+    // traveller, courier and Mimsy looking about, the puppets spinning.
     line(514, 2, {person(ParadeShopkeeper), person(ParadeTailor), person(ParadeShrineKeeper),
-                  person(ParadeTraveller), person(ParadeCourier)}, kBackLine, kTurning);
+                  person(ParadeTraveller), person(ParadeCourier), person(ParadeMimsy)}, kBackLine, kTurning);
     line(515, 2, dolls, kFrontLine, kSpinning);
     // Home through the meadow: everyone, the puppets twice round.
     std::vector<uint16_t> everyone = {kParadeMira};
