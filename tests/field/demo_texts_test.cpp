@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/data_paths.h"
 #include "data/item_ids.h"
 #include "data/progress.h"
@@ -140,6 +141,22 @@ TEST(DemoTexts, EveryDemoMapHasItsBannerNameInTheMapNameTable) {
     EXPECT_GE(maps, 2) << "the demo's maps were not found";
 }
 
+// A doll a player is given or catches is offered its species' name as its
+// nickname: every species in the demo's encyclopedia has a name the name
+// check takes, so that Enter keeps it.
+TEST(DemoTexts, EveryDemoSpeciesNameIsANicknameThePlayerCanKeep) {
+    const DemoFolderInUse demo;
+    static DollRecord dolls[kSpeciesCount];
+    LoadDollTable(dolls);
+    int named = 0;
+    for (int species = 1; species < kSpeciesCount; ++species) {
+        if (dolls[species].catalogueNumber == 0) continue;
+        ++named;
+        EXPECT_TRUE(IsValidName(dolls[species].name)) << "species " << species << ": " << dolls[species].name;
+    }
+    EXPECT_GE(named, 5) << "the demo's species were not found";
+}
+
 // Every item the demo can put in a player's bag has its own name and a
 // description: the event gifts, the shops' lists, what the demo's species
 // drop after a battle, what the dolls of its party scripts hold, and what a
@@ -164,6 +181,8 @@ TEST(DemoTexts, EveryItemAPlayerCanReceiveHasANameAndADescription) {
             ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
             for (size_t at = 0; at + 20 <= bytes.size(); at += 20)
                 if (bytes[at] == 20) received.emplace_back(bytes[at + 2] | bytes[at + 3] << 8, path);  // a gift
+                else if (bytes[at] == 19 && (bytes[at + 2] | bytes[at + 3] << 8) == 0)  // a partner, holding its ribbon
+                    received.emplace_back(kTrainedBoostItem, path);
         } else if (path.find("\\shop\\") != std::string::npos) {
             ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
             const std::string text(bytes.begin(), bytes.end());

@@ -92,25 +92,6 @@ protected:
                " turn " + std::to_string(GetBattleState().turnCount) + " foe hp " + std::to_string(GetBattleSide(1).slots[GetBattleSide(1).activeIndex].puppet.hp) + " rule " + std::to_string(GetSkillRuleTables().currentEffectId) + " step " +
                std::to_string(GetSkillRuleTables().ruleStep);
     }
-    // The party becomes one level-1 doll: it loses every battle.
-    // From the start to Mistral Road and into its trainer's sight, until her
-    // battle begins.
-    void WalkIntoTheRoadsTrainer() {
-    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
-    ASSERT_TRUE(Walk(KeyRight, [] { return CurrentMap == 24; }, 1500));
-    ASSERT_TRUE(FramesUntil(FieldIdle, 300));
-    PlayerMoveState.repelSteps = 500;  // no wild doll on the way to her
-    ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 10; }));
-    ASSERT_TRUE(Walk(KeyUp, [] { return EventRun.running != 0; }));
-    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == BattleScene; }, 1200)) << "she walks up and battles";
-    }
-    static void WeakParty() {
-        PuppetRecord weak{};
-        MakePuppet(0, &weak, 1, 1);
-        StampPuppetOwner(1, &weak, 1);
-        SetPartyPuppet(0, &weak);
-        while (CountPartyPuppets() > 1) RemovePartyPuppet(1);
-    }
     static PuppetRecord Lead() {
         PuppetRecord r{};
         DecodePartyPuppet(0, &r);
@@ -253,10 +234,7 @@ TEST_F(NewGame, LosingToTheRoadsTrainerReturnsThePlayerToTheVillageRespawnPoint)
 // (The scripted player only ever uses its first skill and never switches: its
 // one doll is a trained one.)
 TEST_F(NewGame, BeatingTheRoadsTrainerBringsHerWordsAfterAWinAndNoSecondBattle) {
-    PuppetRecord trained{};
-    MakePuppet(0, &trained, 1, 12);
-    StampPuppetOwner(1, &trained, 23);
-    SetPartyPuppet(0, &trained);
+    TrainedLead();
     WalkIntoTheRoadsTrainer();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == FieldScene; }, 20000)) << Where();

@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "field/event_program.h"
 #include "field/field_module.h"
+#include "field/map_files.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
 #include "draw_compare.h"
@@ -18,6 +20,7 @@
 #include "menus/ending.h"
 #include "platform/draw.h"
 #include "platform/image.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -64,13 +67,38 @@ protected:
     EndingMusicSource saved{};
 };
 
-TEST_F(EndingTest, DemoDataFillsBothTables) {
+// The demo's ending on its own music: the states end one after another and
+// the last never; from the meadow's start to the arrival's the credits
+// counter runs long enough for every row (with a second to spare), and the
+// view up to the lantern ends while the music still plays, so that "The
+// End" follows it. Every walker of the parade is a field character whose
+// picture the field loads.
+TEST_F(EndingTest, TheDemoTimelineRollsEveryCreditRowBeforeTheArrivalWithinItsMusic) {
     LoadEndingData();
-    EXPECT_EQ(EndingStateTable[0].endPosition, 6300);
-    EXPECT_STREQ(EndingStateTable[0].label, "state00");
-    EXPECT_EQ(EndingDollTable[1].chara, 2);
-    EXPECT_EQ(EndingDollTable[1].kind, 1);
-    EXPECT_EQ(EndingDollTable[11].motion, 1);
+    LoadBgmTable();
+    const int music = LoadSound(DataFilePath(kBgmFolder, BgmTable[kEndingMusic].name) + ".ogg");
+    ASSERT_GT(music, 0);
+    const int64_t length = GetSoundLength(music);
+    const int rate = GetSoundFrequency(music);
+    DeleteSound(music);
+    ASSERT_GT(rate, 0);
+    for (int i = 1; i < kEndingStates - 1; ++i)
+        EXPECT_GT(EndingStateTable[i].endPosition, EndingStateTable[i - 1].endPosition) << "state " << i;
+    EXPECT_EQ(EndingStateTable[kEndingStates - 1].endPosition, INT_MAX);
+    ASSERT_EQ(EndingBackgrounds[2], 1);
+    ASSERT_EQ(EndingBackgrounds[11], 9);
+    const double creditFrames = double(EndingStateTable[10].endPosition - EndingStateTable[1].endPosition) / rate * 60;
+    EXPECT_GE(creditFrames, kCreditRows * kCreditRowFrames + 60);
+    EXPECT_LT(EndingStateTable[12].endPosition, length);
+
+    LoadObjectImageFlags();
+    int walkers = 0;
+    for (const EndingDollRow& row : EndingDollTable) {
+        if (row.chara == 0) continue;
+        ++walkers;
+        EXPECT_TRUE(HasObjectPicture(400 + row.chara)) << "character " << row.chara;
+    }
+    EXPECT_GT(walkers, 20);
 }
 
 TEST_F(EndingTest, TimelineFollowsTheMusicPosition) {
@@ -243,6 +271,9 @@ void RunEndingCommand(uint8_t opcode) {
 }
 
 TEST_F(EndingTest, TheFieldOpensItWithOrWithoutTheParadeAndEachVisitStartsAfresh) {
+    LoadEndingData();
+    const int32_t demoFirstEnd = EndingStateTable[0].endPosition;
+    ASSERT_GT(demoFirstEnd, 0);
     // First visit, with the parade: run the whole timeline into the arrival
     // and leave there once the music has ended.
     RunEndingCommand(70);
@@ -280,7 +311,7 @@ TEST_F(EndingTest, TheFieldOpensItWithOrWithoutTheParadeAndEachVisitStartsAfresh
     EXPECT_EQ(Ending.frameCounter, 0);
     EXPECT_EQ(Ending.backgroundFade, 0);
     EXPECT_EQ(Ending.creditsCounter, 0);
-    EXPECT_EQ(EndingStateTable[0].endPosition, 6300) << "the timeline read again";
+    EXPECT_EQ(EndingStateTable[0].endPosition, demoFirstEnd) << "the timeline read again";
     // Into the arrival again: its counter restarts there.
     for (EndingStateRow& row : EndingStateTable) row.endPosition = 0;
     EndingStateTable[11].endPosition = INT_MAX;  // background 9

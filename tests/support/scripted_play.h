@@ -18,12 +18,14 @@
 #include "battle_net/network_session.h"
 #include "battle_scene/command_menu.h"
 #include "data/progress.h"
+#include "data/puppet_make.h"
 #include "data/save_file.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "field/event_program.h"
 #include "field/event_screens.h"
 #include "field/field_module.h"
+#include "field/map_files.h"
 #include "field/pause_menu.h"
 #include "field/player_move.h"
 #include "field/talk_script.h"
@@ -213,6 +215,33 @@ protected:
         if (!FramesUntil([] { return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning; }))
             return false;
         return ConfirmUntil(FieldIdle);
+    }
+    // The party becomes one level-1 doll: it loses every battle.
+    static void WeakParty() {
+        PuppetRecord weak{};
+        MakePuppet(0, &weak, 1, 1);
+        StampPuppetOwner(1, &weak, 1);
+        SetPartyPuppet(0, &weak);
+        while (CountPartyPuppets() > 1) RemovePartyPuppet(1);
+    }
+    // The lead doll becomes a trained one (level 12): with its first skill
+    // alone it wins the demo's battles.
+    static void TrainedLead() {
+        PuppetRecord trained{};
+        MakePuppet(0, &trained, 1, 12);
+        StampPuppetOwner(1, &trained, 23);
+        SetPartyPuppet(0, &trained);
+    }
+    // From the start to Mistral Road and into its trainer's sight, until her
+    // battle begins.
+    void WalkIntoTheRoadsTrainer() {
+        ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
+        ASSERT_TRUE(Walk(KeyRight, [] { return CurrentMap == 24; }, 1500));
+        ASSERT_TRUE(FramesUntil(FieldIdle, 300));
+        PlayerMoveState.repelSteps = 500;  // no wild doll on the way to her
+        ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 10; }));
+        ASSERT_TRUE(Walk(KeyUp, [] { return EventRun.running != 0; }));
+        ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == BattleScene; }, 1200)) << "she walks up and battles";
     }
     static bool FieldIdle() {
         return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning && !EventRun.running &&

@@ -105,6 +105,25 @@ inline constexpr DemoEntrant kDemoEntrants[] = {
       "The title stays with me. Come back\\nstronger!"}},
 };
 
+// The ending's doll parade (endingDoll.csv) draws field characters:
+// character n is object picture 400 + n. The demo's dolls walk in it as
+// their species, Mira as character 132 (her picture, 532), and the demo's
+// people as characters from kParadeFirstPerson on: person k is character
+// kParadeFirstPerson + k, picture 900 + k, a copy of that person's walking
+// sheet.
+inline constexpr uint16_t kParadeMira = 132;
+inline constexpr uint16_t kParadeFirstPerson = 500;
+enum DemoParadePerson : uint16_t {
+    ParadeYoungBren, ParadeIda, ParadeOldBren, ParadeGiftVillager, ParadeCourier, ParadeNeighbour,
+    ParadeShopkeeper, ParadeTailor, ParadeShrineKeeper, ParadeTraveller, ParadeMimsy, ParadeReceptionist,
+    kParadePeople,
+};
+
+// The ending's music (music 4), played once: its sample rate and how long it
+// plays. The ending's timeline (endingState.csv) is laid out on it.
+inline constexpr int kEndingMusicRate = 22050;
+inline constexpr int kEndingMusicSeconds = 246;
+
 // A prepared doll of a demo species for party scripts and opponents: its
 // species' name as nickname, the experience of `level` on the species' growth
 // curve, skill 1 and mark 1, stored form. Species 0 gives an empty record.

@@ -174,7 +174,7 @@ void PaintDoll(Canvas& c, int x0, int y0, int species, bool front, int frame, in
         eyes(cy + h * 0.05f, 11, 4);
         break;
     }
-    case 4: {  // Galefeather: a white bird with teal wings and a yellow beak
+    case 4: {  // Galewing: a white bird with teal wings and a yellow beak
         const Rgba feather{240, 245, 245, 255}, wing{60, 170, 170, 255};
         const float flap = std::sin(frame * 3.14159f / 2.0f) * 4.0f;
         c.Ellipse(cx - h * 0.42f, cy - flap, h * 0.2f, h * 0.34f, wing);

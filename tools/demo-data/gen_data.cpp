@@ -141,7 +141,7 @@ const DemoSpecies kSpecies[] = {
     {3, "Ripplet", "Ripple", 3, {0, 0, 5, 0, 0}, {2, 2, 65, 65}, 3,
      {{1, 3, 0, {44, 48, 65, 50, 64, 43}, {6, 0, 0, 0}, {1, 6, 0, 0}, {}, 4}, {}},
      {40, 125, 40, 125, 40, 125, 40, 125}},
-    {4, "Galefeather", "Gale", 0, {8, 0, 0, 0, 0}, {1, 1, 514, 514}, 4,
+    {4, "Galewing", "Gale", 0, {8, 0, 0, 0, 0}, {1, 1, 514, 514}, 4,
      {{1, 7, 1, {40, 45, 40, 35, 35, 56}, {2, 0, 0, 0}, {1, 2, 0, 0}, {}, 2},
       {3, 7, 10, {45, 50, 45, 40, 40, 70}, {2, 6, 0, 0}, {2, 8, 0, 0}, {}, 2}},
      {70, 126, 0, 0, 0, 0, 0, 0}},
@@ -286,6 +286,10 @@ std::string ItemCsv() {
         // Tournament prizes, held: experience and PP twice over; every stat
         // but HP twice over for a trained puppet.
         {339, "Trainer's Crest", 0, "Held: a trained puppet's \\nstats but HP are doubled."},
+        // The ribbon a partner puppet comes holding (a friendly match's gift
+        // in the village): every stat but HP a tenth up for a partner or a
+        // trained puppet.
+        {kTrainedBoostItem, "Partner Ribbon", 0, "Held: a partner's or trained \\npuppet's stats but HP rise a tenth."},
         {357, "Growth Charm", 0, "Held: twice the experience \\nand PP after a battle."},
         {385, "Skill Card 000", 1000, "Teaches Tackle Blow."},
         {386, "Skill Card 001", 1500, "Teaches Cinder Fang."},

@@ -3,7 +3,9 @@
 // picture that changes expression, a villager who gives a gift once, and
 // Trainer Ida, whose choice list offers a practice battle or a borrowed party,
 // and the village's services (a shop and its buy list, the puppet box, a
-// tailor, a shrine and a traveller with the town map).
+// tailor, a shrine and a traveller with the town map); Mimsy, who asks for
+// the player's favourite, an old doll that can't be run from, and a bench
+// past Mira where the ending is watched.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "data/data_paths.h"
 #include "data/item_ids.h"
+#include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "demo_paint.h"
@@ -208,6 +211,65 @@ void WriteTournament(DemoWriter& out) {
         for (int i = 0; i < 3; ++i) WriteTalk(out, e.talk + i, std::string(e.name) + "\r\n0\r\n" + e.words[i]);
 }
 
+// The demo's last screens and battles, each through a place of its own:
+// Mimsy by the pond (event object 12) asks for the player's favourite and
+// lends her Emberkit for a friendly match against it; an old doll in the
+// shrine behind the house (object 13) fights to the end once touched; past
+// Mira on Mistral Road, a bench (object 5 there) plays the ending.
+void WriteStoryEvents(DemoWriter& out) {
+    using enum EventOp;
+    constexpr EventOp End = EndPage;
+    // The old doll: the note's warning and a yes/no first, then a battle
+    // nobody runs from (a Mistshade, level 7); a loss sends the player home
+    // as every lost battle does, a win lays the doll to rest (flag 410).
+    constexpr uint16_t kDollLaidToRest = 410;
+    WriteEvent(out, 30, {{JumpIfFlag, kDollLaidToRest, 6}, {Talk, 70, 1, 32}, {SpecialWildBattle, 5, 33, 33, 0, 7},
+                         {Talk, 71}, {SetFlag, kDollLaidToRest, 1}, {End}, {Talk, 72}});
+    WriteTalk(out, 70, "\r\n0\r\nIn a little shrine sits an old puppet,\\n"
+                       "veiled in a cold mist. A note is tied\\nto the shrine:\\b\r\n"
+                       "\\x0\r\n\"It wakes at a touch. Once it is awake,\\n"
+                       "there is no running from it, and no\\nseal will hold it.\"\\b\r\n"
+                       "\\x0\r\nTouch the old puppet?");
+    WriteTalk(out, 71, "\r\n0\r\nThe mist thins and is gone. The old\\n"
+                       "puppet sits still in its shrine, at\\npeace at last.");
+    WriteTalk(out, 72, "\r\n0\r\nThe old puppet sits quietly in its\\nshrine. The cold mist is gone.");
+    // Mimsy: the favourite chooser (a cancel leaves no favourite: she waits
+    // for the player to decide); then, asked, a friendly match against the
+    // favourite as the game plays it: the player with her Emberkit (the
+    // battle's own default doll) against a partner puppet of the favourite
+    // species, after which that puppet joins the player as a partner, once
+    // (flag 411). A box too full for it ends the page before the flag.
+    constexpr uint16_t kPartnerGiven = 411;
+    WriteEvent(out, 31, {{JumpIfFlag, kPartnerGiven, 14}, {Talk, 73}, {ChooseFavourite, 10}, {Talk, 74, 1, 12},
+                         {PreparePartnerGift}, {FavouriteBattle}, {Talk, 75}, {GivePuppet, 0, 0, 0, 0, 16},
+                         {SetFlag, kPartnerGiven, 1}, {End}, {Talk, 76}, {End}, {Talk, 77}, {End}, {Talk, 80}, {End},
+                         {Talk, 81}});
+    WriteTalk(out, 73, "Mimsy\r\n0\r\nEvery puppet stands for a hero of the old\\n"
+                       "Lanternfall tales. I know them all!\\b\r\n"
+                       "\\x0\r\nBut tell me: who's your favourite?");
+    WriteTalk(out, 74, "Mimsy\r\n0\r\n\\f! Good pick. A wild \\q\\nplays by the pond. Want to meet it?\\n"
+                       "Take my Emberkit for a friendly match!");
+    WriteTalk(out, 75, "Mimsy\r\n0\r\nWhat a match! Look, \\q won't\\n"
+                       "leave your side. I think it wants to\\ncome along with you!");
+    WriteTalk(out, 76, "Mimsy\r\n0\r\nCan't pick just one? I know the feeling!\\n"
+                       "Tell me when you've made up your mind.");
+    WriteTalk(out, 77, "Mimsy\r\n0\r\nAww. Well, it's always by the pond if\\nyou change your mind!");
+    WriteTalk(out, 80, "Mimsy\r\n0\r\nHow's your \\q getting on? Look\\n"
+                       "after it: it chose you, you know!");
+    WriteTalk(out, 81, "Mimsy\r\n0\r\nOh! You've no room for it, not even in\\n"
+                       "the puppet box. Make some room first!");
+    // The bench past Mira: asked, the ending with the doll parade, watched
+    // to its end the first time; from then on the story counts as cleared,
+    // so that Z skips it. The road's music comes back after it.
+    WriteEvent(out, 32, {{Talk, 78, 1, 32}, {ShowEndingParade}, {SetFlag, uint16_t(kStoryClearedFlag), 1},
+                         {PlayBgm, 10000}, {Talk, 79}});
+    WriteTalk(out, 78, "\r\n0\r\nA bench where Mistral Road ends. From\\n"
+                       "here the whole road lies behind you, all\\nthe way back to Birchwood.\\b\r\n"
+                       "\\x0\r\nSit a while and look back on your\\njourney?");
+    WriteTalk(out, 79, "\r\n0\r\nWhat a journey it has been. The road\\n"
+                       "home to Birchwood is always open.");
+}
+
 }  // namespace
 
 void WriteEventsDemoData(DemoWriter& out) {
@@ -260,6 +322,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteEvent(out, 17, {{Talk, 48}});
     WriteVillageServices(out);
     WriteTournament(out);
+    WriteStoryEvents(out);
 
     WriteTalk(out, 1, "\r\n0\r\nIt's locked.");
     WriteTalk(out, 5, "\r\n0\r\nThat can't be used here.");

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,8 +27,10 @@ const std::string kMap = "dat\\rv_dat5\\map\\";
 enum DemoPicture : uint16_t {
     kPictureVillager = 1, kPictureSign = 2, kPictureIda = 3, kPictureOldBren = 4, kPictureGiftVillager = 5,
     kPictureCourier = 6, kPictureNeighbour = 7, kPictureShopkeeper = 8, kPicturePuppetBox = 9, kPictureTailor = 10,
-    kPictureShrineKeeper = 11, kPictureTraveller = 12, kPictureReceptionist = 16, kPictureMira = 532,
+    kPictureShrineKeeper = 11, kPictureTraveller = 12, kPictureMimsy = 13, kPictureDollShrine = 14,
+    kPictureBench = 15, kPictureReceptionist = 16, kPictureMira = 532,
 };
+static_assert(kPictureMira == 400 + kParadeMira, "Mira walks in the ending's parade as her own picture");
 
 // Chip numbers of the demo chip set 1.
 enum DemoChip : uint16_t {
@@ -271,7 +275,8 @@ void WriteMap(DemoWriter& out, int number, const DemoMap& map, const std::vector
 // Map 23: a village green with tall grass and a pond with a current, three
 // villagers (two of them wandering), a house with a door, the village's
 // services north of the path (a shop, the puppet box, a tailor, a shrine and
-// a traveller) and a path east to the warp to map 24.
+// a traveller), a puppet fan by the pond, an old doll's shrine in the corner
+// behind the house and a path east to the warp to map 24.
 void WriteVillage(DemoWriter& out) {
     DemoMap m(24, 20);
     for (int y = 0; y < m.height; ++y)
@@ -327,6 +332,10 @@ void WriteVillage(DemoWriter& out) {
     m.Place(19, 7, 9);   // the tailor
     m.Place(18, 3, 10);  // the shrine keeper: reincarnation
     m.Place(21, 8, 11);  // the traveller with the town map
+    // Mimsy, a puppet fan, by the pond's east bank; in the quiet corner behind
+    // the house (reached up its west side) an old doll in a little shrine.
+    m.Place(20, 14, 12);
+    m.Place(2, 2, 13);
     // The green's wild dolls stay below the first doll's level 5 (a roll
     // meets them one level either side): a new player's Sprigling wears one
     // down and catches it while a Seal Tag holds, and an Emberkit's fire
@@ -338,15 +347,17 @@ void WriteVillage(DemoWriter& out) {
                       {6, kPictureCourier, 0, 16, 0, 1}, {7, kPictureShopkeeper, 0, 21, 0, 1},
                       {8, kPicturePuppetBox, 0, 22, 0, 1}, {9, kPictureTailor, 0, 23, 0, 1},
                       {10, kPictureShrineKeeper, 0, 24, 0, 1}, {11, kPictureTraveller, 0, 25, 0, 1},
+                      {12, kPictureMimsy, 0, 31, 0, 1}, {13, kPictureDollShrine, 0, 30, 0, 1},
                       {256, kPictureOldBren, 0, 45, 0, 1},
                       {257, kPictureNeighbour, 3, 46, 0, 1}, {769, 0, 0, 0, 0, 0}, {894, 0, 0, 0, 0, 0},
                       {895, 0, 0, 0, 0, 0}, {896, 0, 0, 24, 768, 1}}));
 }
 
 // Map 24: a road north through tall grass with a ledge, an icy puddle and a
-// trainer watching the road where it passes a row of trees, north to map 25
-// and back west to map 23, where the first step marks the road visited;
-// petals drift over it.
+// trainer watching the road where it passes a row of trees, beyond them a
+// footpath east to a bench at the road's end and the road on north to map 25,
+// back west to map 23, where the first step marks the road visited; petals
+// drift over it.
 void WriteRoad(DemoWriter& out) {
     DemoMap m(20, 24);
     for (int y = 0; y < m.height; ++y)
@@ -394,13 +405,17 @@ void WriteRoad(DemoWriter& out) {
         if (x != 9) m.Set(8, x, 0, 3);
     m.Place(9, 0, 898);  // the warp north
     m.Place(9, 1, 770);  // where the player arrives from map 25
+    // Past her, where the road ends under the trees, a footpath runs east
+    // to a bench in the corner (event object 5): no wild doll on the way.
+    for (int x = 11; x < 18; ++x) m.Ground(x, 2, ChipPath, 0);
+    m.Place(18, 2, 5);
     // The road's wild dolls are a level up on the green's and below Mira's;
     // the Emberkit is its one style, 0.
     WriteMap(out, 24, m, Attributes(2, 2, DemoMapName(24), {{1, 4, 0, 50}, {3, 4, 0, 30}, {2, 4, 0, 20}}, {}, 5),
              Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {770, 0, 0, 0, 0, 0}, {898, 0, 0, 25, 768, 1},
                       {512, kPictureMira, 3, 1, 0, 1, 0, 4},
                       {2, 0, 0, 26, 0, 0, 0, 0, 0, 0, 1}, {3, 0, 0, 26, 0, 0, 0, 0, 0, 0, 1},
-                      {4, 0, 0, 26, 0, 0, 0, 0, 0, 0, 1}}));
+                      {4, 0, 0, 26, 0, 0, 0, 0, 0, 0, 1}, {5, kPictureBench, 0, 32, 0, 1}}));
 }
 
 // Map 25: Dorudaz Hall's grounds at the end of Mistral Road, ringed by trees:
@@ -708,23 +723,27 @@ Canvas StandPicture(Rgba shirt, Rgba hair, bool smile, bool old) {
     return c;
 }
 
-// A wooden signboard on two posts in a 32 x 32 cell, the same in all 12
-// cells of a 3 x 4 sheet (a sign looks the same whichever way it "faces").
-Canvas SignboardSheet() {
-    Canvas cell(32, 32);
-    const Rgba post{110, 75, 40, 255}, board{190, 140, 80, 255}, edge{100, 65, 30, 255}, ink{90, 60, 30, 255};
-    cell.Fill(8, 16, 3, 16, post), cell.Fill(21, 16, 3, 16, post);
-    cell.Panel(3, 6, 26, 15, board, edge, 2);
-    for (int y : {10, 13, 16}) cell.Fill(7, y, y == 16 ? 11 : 18, 1, ink);
+// A 3 x 4 sheet of an object that looks the same whichever way it "faces":
+// the one 32 x 32 cell in all 12 cells.
+Canvas SameInEveryCell(const Canvas& cell) {
     Canvas sheet(96, 128);
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 3; ++col) sheet.Paste(cell, col * 32, row * 32);
     return sheet;
 }
 
-// The village's puppet box in a 32 x 32 cell, the same in all 12 cells: a
-// wooden chest on short feet, its lid open a crack on a soft glow, a doll's
-// round face painted on its front.
+// A wooden signboard on two posts.
+Canvas SignboardSheet() {
+    Canvas cell(32, 32);
+    const Rgba post{110, 75, 40, 255}, board{190, 140, 80, 255}, edge{100, 65, 30, 255}, ink{90, 60, 30, 255};
+    cell.Fill(8, 16, 3, 16, post), cell.Fill(21, 16, 3, 16, post);
+    cell.Panel(3, 6, 26, 15, board, edge, 2);
+    for (int y : {10, 13, 16}) cell.Fill(7, y, y == 16 ? 11 : 18, 1, ink);
+    return SameInEveryCell(cell);
+}
+
+// The village's puppet box: a wooden chest on short feet, its lid open a
+// crack on a soft glow, a doll's round face painted on its front.
 Canvas PuppetBoxSheet() {
     Canvas cell(32, 32);
     const Rgba wood{150, 95, 50, 255}, edge{90, 55, 25, 255}, lid{175, 115, 60, 255};
@@ -735,36 +754,84 @@ Canvas PuppetBoxSheet() {
     cell.Ellipse(16, 21, 4.5f, 4.5f, {240, 205, 170, 255});
     cell.Put(14, 20, {40, 30, 30, 255}), cell.Put(18, 20, {40, 30, 30, 255});
     cell.Fill(15, 23, 3, 1, {190, 80, 80, 255});
-    Canvas sheet(96, 128);
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 3; ++col) sheet.Paste(cell, col * 32, row * 32);
-    return sheet;
+    return SameInEveryCell(cell);
+}
+
+// The old doll's shrine behind the village house: a small wooden shrine
+// with a dark gabled roof on a mossy stone, and in it a pale doll in a
+// violet robe, a cold mist about it.
+Canvas DollShrineSheet() {
+    Canvas cell(32, 32);
+    const Rgba stone{130, 130, 125, 255}, stoneEdge{80, 80, 78, 255}, wood{120, 80, 50, 255},
+        woodEdge{60, 38, 22, 255}, roof{90, 40, 35, 255};
+    cell.Panel(5, 24, 22, 8, stone, stoneEdge, 1);
+    cell.Fill(7, 24, 5, 1, {90, 130, 70, 255}), cell.Fill(20, 25, 4, 1, {90, 130, 70, 255});  // moss
+    cell.Panel(8, 11, 16, 14, wood, woodEdge, 1);
+    cell.Fill(11, 14, 10, 10, {30, 24, 30, 255});  // the dark inside
+    cell.Ellipse(16, 21, 4, 3.5f, {120, 80, 160, 255});  // the robe
+    cell.Ellipse(16, 17, 3, 3, {235, 235, 240, 255});    // the pale face
+    cell.Put(15, 17, {40, 20, 60, 255}), cell.Put(17, 17, {40, 20, 60, 255});
+    cell.Shape([](int x, int y) { return y >= 4 && y <= 11 && std::abs(x - 16) <= 3 + (y - 4) * 12 / 7; }, roof,
+               {50, 20, 18, 255}, 1);
+    cell.Glow(16, 20, 13, {200, 200, 235, 90});  // the mist
+    return SameInEveryCell(cell);
+}
+
+// The bench at the end of Mistral Road: two planks of a seat on legs, and a
+// back rest behind.
+Canvas BenchSheet() {
+    Canvas cell(32, 32);
+    const Rgba wood{165, 115, 65, 255}, edge{90, 60, 30, 255}, leg{100, 68, 38, 255};
+    cell.Fill(5, 20, 3, 10, leg), cell.Fill(24, 20, 3, 10, leg);
+    cell.Fill(6, 9, 2, 12, leg), cell.Fill(24, 9, 2, 12, leg);
+    cell.Panel(3, 9, 26, 5, wood, edge, 1);   // the back rest
+    cell.Panel(2, 18, 28, 4, wood, edge, 1);  // the seat's far plank
+    cell.Panel(2, 21, 28, 4, wood, edge, 1);  // and its near one
+    return SameInEveryCell(cell);
 }
 
 void WriteObjectPictures(DemoWriter& out) {
-    // The people's pictures (3 x 4 cells each), the figures a network player
-    // can show, the signboard, the puppet box, Mira's picture 532 and the dolls' walking
-    // pictures 401-405 (four sheets of 3 x 12 cells each); every other
-    // picture is absent.
+    // The people's pictures (3 x 4 cells each) and their copies for the
+    // ending's parade, the figures a network player can show, the signboard,
+    // the puppet box, the old doll's shrine, the bench, Mira's picture 532
+    // and the dolls' walking pictures 401-405 (four sheets of 3 x 12 cells
+    // each); every other picture is absent.
     std::vector<uint8_t> flags(1024, 0);
-    const auto person = [&](uint16_t picture, Rgba shirt, Rgba hair) {
+    // A picture of one sheet of 3 x 4 cells.
+    const auto writeSheet = [&](uint16_t picture, const Canvas& sheet) {
         flags[picture] = 1;
         char path[64];
         std::snprintf(path, sizeof path, "obj\\%03d.png", picture);
-        const Canvas sheet = PersonSheetOf(4, shirt, hair);
         out.WritePng(kMap + path, sheet.width, sheet.height, sheet.px);
     };
-    person(kPictureVillager, kYoungBrenShirt, kYoungBrenHair);
-    person(kPictureIda, kIdaShirt, kIdaHair);
-    person(kPictureOldBren, kOldBrenShirt, kOldBrenHair);
-    person(kPictureGiftVillager, {90, 170, 200, 255}, {230, 210, 120, 255});
-    person(kPictureCourier, {40, 60, 120, 255}, {20, 20, 30, 255});
-    person(kPictureNeighbour, {230, 180, 60, 255}, {140, 50, 30, 255});
-    person(kPictureShopkeeper, {190, 120, 60, 255}, {60, 40, 30, 255});
-    person(kPictureTailor, {220, 120, 180, 255}, {250, 230, 160, 255});
-    person(kPictureShrineKeeper, {240, 240, 245, 255}, {30, 30, 40, 255});
-    person(kPictureTraveller, {110, 120, 60, 255}, {120, 120, 130, 255});
-    person(kPictureReceptionist, {180, 40, 60, 255}, {240, 200, 90, 255});
+    const auto person = [&](uint16_t picture, Rgba shirt, Rgba hair) {
+        writeSheet(picture, PersonSheetOf(4, shirt, hair));
+    };
+    // The village's people, each also walking in the ending's parade.
+    struct Person {
+        uint16_t picture;
+        DemoParadePerson parade;
+        Rgba shirt, hair;
+    };
+    const Person people[] = {
+        {kPictureVillager, ParadeYoungBren, kYoungBrenShirt, kYoungBrenHair},
+        {kPictureIda, ParadeIda, kIdaShirt, kIdaHair},
+        {kPictureOldBren, ParadeOldBren, kOldBrenShirt, kOldBrenHair},
+        {kPictureGiftVillager, ParadeGiftVillager, {90, 170, 200, 255}, {230, 210, 120, 255}},
+        {kPictureCourier, ParadeCourier, {40, 60, 120, 255}, {20, 20, 30, 255}},
+        {kPictureNeighbour, ParadeNeighbour, {230, 180, 60, 255}, {140, 50, 30, 255}},
+        {kPictureShopkeeper, ParadeShopkeeper, {190, 120, 60, 255}, {60, 40, 30, 255}},
+        {kPictureTailor, ParadeTailor, {220, 120, 180, 255}, {250, 230, 160, 255}},
+        {kPictureShrineKeeper, ParadeShrineKeeper, {240, 240, 245, 255}, {30, 30, 40, 255}},
+        {kPictureTraveller, ParadeTraveller, {110, 120, 60, 255}, {120, 120, 130, 255}},
+        {kPictureMimsy, ParadeMimsy, {245, 205, 70, 255}, {215, 110, 40, 255}},
+        {kPictureReceptionist, ParadeReceptionist, {180, 40, 60, 255}, {240, 200, 90, 255}},
+    };
+    static_assert(std::size(people) == kParadePeople, "everyone walks in the parade");
+    for (const Person& p : people) {
+        person(p.picture, p.shirt, p.hair);
+        person(uint16_t(400 + kParadeFirstPerson + p.parade), p.shirt, p.hair);
+    }
     // Dressed as in their stand pictures; the player's own two (1000, 1001)
     // are the walking chips.
     for (uint16_t number : StandPictureTable)
@@ -772,12 +839,10 @@ void WriteObjectPictures(DemoWriter& out) {
             const DemoLook look = StandPictureLook(number);
             person(number, look.shirt, look.hair);
         }
-    flags[kPictureSign] = 1;
-    const Canvas sign = SignboardSheet();
-    out.WritePng(kMap + "obj\\002.png", sign.width, sign.height, sign.px);
-    flags[kPicturePuppetBox] = 1;
-    const Canvas box = PuppetBoxSheet();
-    out.WritePng(kMap + "obj\\009.png", box.width, box.height, box.px);
+    writeSheet(kPictureSign, SignboardSheet());
+    writeSheet(kPicturePuppetBox, PuppetBoxSheet());
+    writeSheet(kPictureDollShrine, DollShrineSheet());
+    writeSheet(kPictureBench, BenchSheet());
     flags[kPictureMira] = 1;
     const Rgba shirts[4] = {kMiraShirt, {70, 100, 200, 255}, {220, 170, 60, 255}, {150, 90, 180, 255}};
     for (int sheet = 0; sheet < 4; ++sheet) {

@@ -230,7 +230,7 @@ void WriteItemsDemoData(DemoWriter& out) {
         {"Sprigling", "A sprout that dozes in the sun all day long. Its leaves stand up straight when it is glad."},
         {"Emberkit", "Its tail flame flickers with its mood. At night it naps curled up by the warm hearth."},
         {"Ripplet", "A drop of pond water that came to life. It hums a small song to itself when it rains."},
-        {"Galefeather", "It rides the wind along the roads. In flight, its wings ring like little bells."},
+        {"Galewing", "It rides the wind along the roads. In flight, its wings ring like little bells."},
         {"Mistshade", "It drifts into the village with the morning mist and is gone again before noon."},
     };
     std::string captions;

@@ -56,7 +56,7 @@ void WriteOperators(DemoWriter& out) {
     none.puppets[0] = Doll(1, 5);
     out.WriteFile(path("0000.dod"), Bytes(none));
     // 0001: Mira, the trainer on Mistral Road, whom a new player meets with
-    // the first doll or two of their own: a Ripplet and a Galefeather of
+    // the first doll or two of their own: a Ripplet and a Galewing of
     // levels 5 and 6.
     DollOperatorRecord mira = Operator("Mira", "Ranger");
     mira.puppets[0] = Doll(3, 5);

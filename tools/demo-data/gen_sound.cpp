@@ -1,6 +1,7 @@
 // The music and sound-effect lists and their sounds: a few generated tunes
 // encoded as Ogg Vorbis (the minute-long title music, field and battle music
-// with loop points, a jingle) and short WAV effects.
+// with loop points, a jingle, the ending's four minutes) and short WAV
+// effects.
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -45,27 +46,44 @@ std::vector<int16_t> RenderNotes(const std::vector<float>& notes, int samplesPer
     return pcm;
 }
 
+// A four-phrase melody over a bass line: melody notes (Hz) of eight-note
+// phrases; each half phrase's bass is its root.
+struct Melody {
+    float phrases[4][8];
+    float bass[4][2];
+};
+
 // The title tune: about a minute, so a newcomer can read the title before it
 // ends (the title goes back to the opening some seconds after its music has
-// played out). A four-phrase melody over a bass line, played five times.
-std::vector<int16_t> RenderTitleTune(int rate) {
-    // Melody notes (Hz) of eight-note phrases; each bar's bass is the root.
-    static const float kPhrases[4][8] = {
-        {523.3f, 659.3f, 784.0f, 659.3f, 587.3f, 698.5f, 880.0f, 698.5f},
-        {523.3f, 659.3f, 784.0f, 1046.5f, 987.8f, 784.0f, 587.3f, 784.0f},
-        {440.0f, 523.3f, 659.3f, 523.3f, 349.2f, 440.0f, 523.3f, 440.0f},
-        {392.0f, 493.9f, 587.3f, 784.0f, 659.3f, 587.3f, 523.3f, 523.3f},
-    };
-    static const float kBass[4][2] = {{130.8f, 146.8f}, {130.8f, 98.0f}, {110.0f, 87.3f}, {98.0f, 130.8f}};
-    constexpr int kRepeats = 5;
-    const int perNote = rate * 3 / 8;  // 0.375 s: a phrase is 3 s, the four 12 s
+// played out).
+constexpr Melody kTitleMelody = {
+    {{523.3f, 659.3f, 784.0f, 659.3f, 587.3f, 698.5f, 880.0f, 698.5f},
+     {523.3f, 659.3f, 784.0f, 1046.5f, 987.8f, 784.0f, 587.3f, 784.0f},
+     {440.0f, 523.3f, 659.3f, 523.3f, 349.2f, 440.0f, 523.3f, 440.0f},
+     {392.0f, 493.9f, 587.3f, 784.0f, 659.3f, 587.3f, 523.3f, 523.3f}},
+    {{130.8f, 146.8f}, {130.8f, 98.0f}, {110.0f, 87.3f}, {98.0f, 130.8f}},
+};
+
+// The ending's tune, slower and softer, in F: as long as the credits and
+// the arrival after them take (the ending's timeline follows its position).
+constexpr Melody kEndingMelody = {
+    {{523.3f, 440.0f, 349.2f, 440.0f, 523.3f, 587.3f, 523.3f, 440.0f},
+     {466.2f, 440.0f, 392.0f, 349.2f, 392.0f, 440.0f, 392.0f, 329.6f},
+     {440.0f, 523.3f, 698.5f, 659.3f, 587.3f, 523.3f, 440.0f, 392.0f},
+     {349.2f, 440.0f, 392.0f, 329.6f, 349.2f, 440.0f, 523.3f, 349.2f}},
+    {{174.6f, 174.6f}, {116.5f, 130.8f}, {174.6f, 146.8f}, {130.8f, 174.6f}},
+};
+
+// The melody played `repeats` times, `perNote` samples a note, plucked
+// notes over a held bass, with a short fade at the very end.
+std::vector<int16_t> RenderTune(const Melody& tune, int rate, int perNote, int repeats) {
     const double pi = std::acos(-1.0);
     std::vector<int16_t> pcm;
-    pcm.reserve(static_cast<size_t>(kRepeats) * 4 * 8 * perNote);
-    for (int repeat = 0; repeat < kRepeats; ++repeat)
+    pcm.reserve(static_cast<size_t>(repeats) * 4 * 8 * perNote);
+    for (int repeat = 0; repeat < repeats; ++repeat)
         for (int phrase = 0; phrase < 4; ++phrase)
             for (int note = 0; note < 8; ++note) {
-                const double melody = kPhrases[phrase][note], bass = kBass[phrase][note / 4];
+                const double melody = tune.phrases[phrase][note], bass = tune.bass[phrase][note / 4];
                 const int bassStart = (note % 4) * perNote;  // the bass holds for four notes
                 for (int i = 0; i < perNote; ++i) {
                     const double t = static_cast<double>(i) / rate;
@@ -88,6 +106,20 @@ std::vector<int16_t> RenderTitleTune(int rate) {
 
 std::vector<uint8_t> EncodeVorbisAtQuality(const std::vector<int16_t>& samples, int channels, int rate,
                                            float quality);
+
+// The long tunes, small at low quality and rate: the title's five times
+// round at 0.375 s a note (a minute), the ending's fifteen times round at
+// the note length that fills its playing time.
+std::vector<uint8_t> TitleTuneOgg() {
+    constexpr int kTitleRate = 22050;
+    return EncodeVorbisAtQuality(RenderTune(kTitleMelody, kTitleRate, kTitleRate * 3 / 8, 5), 1, kTitleRate, -0.1f);
+}
+std::vector<uint8_t> EndingTuneOgg() {
+    constexpr int kRepeats = 15;
+    constexpr int kPerNote = kEndingMusicRate * kEndingMusicSeconds / (kRepeats * 4 * 8);
+    return EncodeVorbisAtQuality(RenderTune(kEndingMelody, kEndingMusicRate, kPerNote, kRepeats), 1,
+                                 kEndingMusicRate, -0.1f);
+}
 
 }  // namespace
 
@@ -188,8 +220,8 @@ void WriteSoundDemoData(DemoWriter& out) {
     const std::vector<Tune> tunes = {
         {1, "field01", kRate, {392, 440, 494, 523, 494, 440, 392, 330, 349, 392, 440, 392}},
         {2, "battle01", kRate / 2, {220, 262, 220, 330, 220, 262, 220, 294}},
-        {4, "ending", 0, {523, 494, 440, 392, 349, 330, 294, 262}},
-        {7, "title", 0, {}},  // RenderTitleTune
+        {4, "ending", 0, {}},  // EndingTuneOgg
+        {7, "title", 0, {}},   // TitleTuneOgg
         {10, "jingle", 0, {523, 659, 784, 1047}},
     };
     std::string bgmList = "id,file,title,loop\r\n";
@@ -205,9 +237,10 @@ void WriteSoundDemoData(DemoWriter& out) {
     out.WriteText(DataFilePath(kNameFolder, kBgmListFile), bgmList);
     for (const Tune& t : tunes) {
         const std::string path = DataFilePath(kBgmFolder, t.name) + ".ogg";
-        if (t.id == 7) {  // the title tune: a minute long, small at low quality and rate
-            constexpr int kTitleRate = 22050;
-            out.WriteFile(path, EncodeVorbisAtQuality(RenderTitleTune(kTitleRate), 1, kTitleRate, -0.1f));
+        if (t.id == 7) {
+            out.WriteFile(path, TitleTuneOgg());
+        } else if (t.id == 4) {
+            out.WriteFile(path, EndingTuneOgg());
         } else {
             out.WriteFile(path, EncodeOggVorbis(RenderNotes(t.notes, kRate / 4, 0.4f), 1, kRate));
         }
