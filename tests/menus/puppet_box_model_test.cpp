@@ -687,7 +687,6 @@ protected:
 void WarmFonts() {
     char letters[100] = {};
     for (int c = 0x20; c < 0x7F; ++c) letters[c - 0x20] = char(c);
-    std::strcat(letters, "\x82\xBD\x82\xBF");
     ModelDrawList([&] {
         DrawText(0, 0, letters, 0, PuppetBox.font);
         DrawText(0, 0, letters, 0, GetMediumFont(0));

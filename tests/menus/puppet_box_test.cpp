@@ -507,6 +507,39 @@ TEST_F(PuppetBoxFlows, EmptySlotsAreReadWithoutReportsAndADamagedDollIsReported)
     SetLogEcho(true);
 }
 
+// The help line names the doll under the cursor, or the first one carried,
+// in English: the possessive with its apostrophe, a group as "and the others".
+TEST_F(PuppetBoxFlows, TheHelpLineNamesTheDollInEnglish) {
+    struct Case {
+        const char* name;
+        std::vector<Button> steps;
+        const char* help;
+    };
+    const Case cases[] = {
+        {"a doll's commands", {ButtonConfirm}, "Blaze should have what done with it?"},
+        {"its item's commands", {ButtonShift, ButtonConfirm}, "Blaze's item should have what done with it?"},
+        {"the doll carried", {ButtonConfirm, ButtonConfirm}, "Blaze will be moved where?"},
+        {"a marked group carried", {ButtonC, ButtonRight, ButtonC, ButtonConfirm},
+         "Blaze and the others will be moved where?"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        PuppetRecord blaze{};
+        MakePuppet(0, &blaze, 4, 5);
+        std::strcpy(blaze.nickname, "Blaze");
+        blaze.heldItem = 65;
+        StoredPuppet stored{};
+        EncodePuppetRecord(&stored, &blaze);
+        SetBoxPuppet(0, 0, stored);
+        Open();
+        for (Button b : c.steps) Step(b);
+        char help[128];
+        FormatBoxHelp(help, sizeof help);
+        EXPECT_STREQ(help, c.help) << c.name;
+        TearDown();
+    }
+}
+
 TEST_F(PuppetBoxFlows, HeldItemsMoveBetweenDolls) {
     Open();
     Step(ButtonShift);  // item mode
