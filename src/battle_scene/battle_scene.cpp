@@ -255,7 +255,9 @@ static void RunSetUpPhase() {
 void RunIntroPhase() {
     BattleSceneStateRecord& scene = BattleSceneState;
     const std::string text = IntroText();
-    RunMessageTypewriter(text.c_str(), 0, 0);
+    // The intro ends once its count has run and its text is typed out: at
+    // the slow message speeds a text outlasts the count.
+    const bool typing = RunMessageTypewriter(text.c_str(), 0, 0) == TypewriterTyping;
     if (scene.slidePosition < kIntroWidth) {
         ++scene.introFrames;
         scene.slidePosition = std::min(scene.slidePosition + kIntroSlide, kIntroWidth);
@@ -265,7 +267,7 @@ void RunIntroPhase() {
     const uint8_t type = GetBattleState().battleType;
     if (type == BattleWild || type == BattleSpecialWild) {
         scene.slidePosition = 3 * kIntroWidth;
-        if (scene.introWait > 90) {
+        if (scene.introWait > 90 && !typing) {
             scene.introWait = 0;
             PopBattlePhase(GetBattlePhaseQueue());
         }
@@ -278,8 +280,8 @@ void RunIntroPhase() {
             scene.trainerIntroShown = 0;
             scene.trainerOverlay = 255;
         } else if (scene.slidePosition > 3 * kIntroWidth) {
-            scene.trainerOverlay -= 8;
-            if (scene.trainerOverlay <= 0) {
+            if (scene.trainerOverlay > 0) scene.trainerOverlay -= 8;
+            if (scene.trainerOverlay <= 0 && !typing) {
                 scene.introOverlayShown = 0;
                 scene.introWait = 0;
                 PopBattlePhase(GetBattlePhaseQueue());

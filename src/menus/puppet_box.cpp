@@ -86,7 +86,15 @@ void ReadBoxes() {
             if (species != 0) SetCaughtBit(species);
         }
     }
-    for (int j = 0; j < 30; ++j) CopySlotRecord(GetBoxPuppet(b.shownBox, uint32_t(j)), BoxViewSlots[j], 1);
+    // An empty place is no doll: it is copied as it is stored (a slot never
+    // written holds zeros, which decode to no style a doll has), with no HP,
+    // SP or ailments, and nothing is refilled.
+    for (int j = 0; j < 30; ++j) {
+        const StoredPuppet* stored = GetBoxPuppet(b.shownBox, uint32_t(j));
+        const bool doll = stored && SpeciesOf(*stored) != 0;
+        if (!doll) BoxViewSlots[j] = PuppetSlot{};
+        CopySlotRecord(stored, BoxViewSlots[j], doll ? 1 : 0);
+    }
 }
 
 uint16_t SpeciesUnderCursor() {

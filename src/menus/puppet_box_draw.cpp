@@ -117,7 +117,7 @@ void FormatBoxHelp(char* out, int size) {
         char name[40];
         Nickname(name, sizeof name, RecordUnderCursor());
         FormatMenuLine(out, size, b.carryMode == BoxCarryDolls ? "%s should have what done with it?"
-                                                               : "%ss item should have what done with it?", name);
+                                                               : "%s's item should have what done with it?", name);
         return;
     }
     if (!b.carrying) {
@@ -127,8 +127,7 @@ void FormatBoxHelp(char* out, int size) {
     char name[40];
     if (b.carryMode == BoxCarryItems) FormatMenuLine(name, sizeof name, "%s", TableStringAt(GetItemTable().names, b.carriedItem));
     else Nickname(name, sizeof name, Decode(CarriedPuppets[0].stored));
-    // "たち" (a plural ending) in code page 932.
-    FormatMenuLine(out, size, "%s%s will be moved where?", name, b.carriedCount > 1 ? "\x82\xBD\x82\xBF" : "");
+    FormatMenuLine(out, size, "%s%s will be moved where?", name, b.carriedCount > 1 ? " and the others" : "");
 }
 
 void DrawPuppetBox() {

@@ -141,14 +141,26 @@ TEST_F(WildBattle, TheSetUpStandsBothDollsInTheirIdlePose) {
     EXPECT_EQ(GetBattler(1).spriteMode, PoseNormal);
 }
 
-TEST_F(WildBattle, TheIntroLastsUntilTheSlideEndsAnd91FramesMore) {
-    Start();
-    FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseIntroMessage); });
-    // 1024 / 48 = 22 slide frames (the last capped), then 91 waiting frames.
-    EXPECT_EQ(FramesUntil([] { return GetBattlePhaseQueue()[0] != 3; }), 22 + 91);
-    std::string shown = MessageWindowText;
-    EXPECT_EQ(MessageWindow.enabled, 1);
-    EXPECT_NE(shown.find("Wild Ripplet has appeared!"), std::string::npos) << shown;
+// The frames of the intro phase, and the text it leaves in the window.
+int IntroFrames(BattleSceneTest& test, std::string& shown) {
+    test.FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseIntroMessage); });
+    const int frames = test.FramesUntil([] { return GetBattlePhaseQueue()[0] != 3; });
+    shown = ShownMessageLines();
+    return frames;
+}
+
+// 1024 / 48 = 22 slide frames (the last capped), then 91 waiting frames; at
+// the Slow message speed (a letter every 5 frames) the 26 letters of the
+// text take longer, and the intro ends in the frame after the last one.
+TEST_F(WildBattle, TheIntroLastsUntilTheSlideEnds91FramesMoreAndItsTextIsTyped) {
+    for (auto [speed, frames] : {std::pair<uint8_t, int>{1, 22 + 91}, {3, 22 + 91}, {5, 22 + 91}, {6, 26 * 5 + 1}}) {
+        Settings.messageSpeed = speed;
+        Start();
+        std::string shown;
+        EXPECT_EQ(IntroFrames(*this, shown), frames) << int(speed);
+        EXPECT_EQ(MessageWindow.enabled, 1);
+        EXPECT_EQ(shown, "Wild Ripplet has appeared!||") << int(speed);
+    }
 }
 
 TEST_F(WildBattle, ANameIsNeverReadAsATypewriterCode) {
@@ -452,6 +464,22 @@ TEST_F(OperatorBattle, TheWipeSlidesOnWhileTheTrainerIntroFadesOut) {
     }
     EXPECT_EQ(frames, 32);  // 255 down by 8 a frame
     EXPECT_EQ(BattleSceneState.introOverlayShown, 0);
+}
+
+// A trainer's intro: 22 frames of the slide, 90 of the trainer, 22 of the
+// wipe and 32 of the white fading away; a text that takes longer to type
+// (53 letters at a letter every 5 frames) keeps the intro until it is typed.
+TEST_F(OperatorBattle, ATrainerIntroLastsItsFramesAndUntilItsTextIsTyped) {
+    for (auto [speed, frames] : {std::pair<uint8_t, int>{1, 22 + 90 + 22 + 32}, {3, 22 + 90 + 22 + 32}, {6, 53 * 5 + 1}}) {
+        Settings.messageSpeed = speed;
+        Start();
+        std::strcpy(DollOperator.name, "Kotohime");
+        std::strcpy(DollOperator.titleText, "Puppet Liberation Front");
+        std::string shown;
+        EXPECT_EQ(IntroFrames(*this, shown), frames) << int(speed);
+        EXPECT_EQ(shown, "Puppet Liberation Front Kotohime|would like to battle!|") << int(speed);
+        EXPECT_EQ(BattleSceneState.introOverlayShown, 0);
+    }
 }
 
 TEST_F(OperatorBattle, RunningIsRefusedWithItsMessage) {

@@ -225,7 +225,13 @@ struct BoxModel {
                 if (m.boxSpecies[k][j] != 0) SetCaughtBit(m.boxSpecies[k][j]);
             }
         }
-        for (int j = 0; j < 30; ++j) CopySlotRecord(GetBoxPuppet(m.shownBox, uint32_t(j)), BoxViewSlots[j], 1);
+        // An empty place: its bytes and level, no HP, SP or ailments.
+        for (int j = 0; j < 30; ++j) {
+            const StoredPuppet& stored = *GetBoxPuppet(m.shownBox, uint32_t(j));
+            const bool doll = Decoded(stored).species != 0;
+            if (!doll) BoxViewSlots[j] = PuppetSlot{};
+            CopySlotRecord(&stored, BoxViewSlots[j], doll ? 1 : 0);
+        }
     }
 
     // Something to pick up: a doll, never the party's last, or a held item.
@@ -681,7 +687,6 @@ protected:
 void WarmFonts() {
     char letters[100] = {};
     for (int c = 0x20; c < 0x7F; ++c) letters[c - 0x20] = char(c);
-    std::strcat(letters, "\x82\xBD\x82\xBF");
     ModelDrawList([&] {
         DrawText(0, 0, letters, 0, PuppetBox.font);
         DrawText(0, 0, letters, 0, GetMediumFont(0));

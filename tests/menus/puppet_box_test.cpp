@@ -29,6 +29,7 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/text.h"
 #include "platform/sdl_events.h"
 #include "platform/text_input.h"
@@ -455,6 +456,88 @@ TEST_F(PuppetBoxFlows, ADollFromTheBoxArrivesInThePartyWithFullHpAndSp) {
     ASSERT_EQ(InParty(3).species, 4);
     PuppetRecord record = InParty(3);
     EXPECT_EQ(joined.hp, CalcPuppetStat(record, joined.level, 0, 0));
+}
+
+// The style reports of the log since the last call.
+std::vector<std::string> StyleReports() {
+    std::vector<std::string> out;
+    for (const std::string& line : TakeLogLines())
+        if (line.find(" has style ") != std::string::npos) out.push_back(line);
+    return out;
+}
+
+// A new game's boxes were never written: their zero bytes decode to an empty
+// slot with a style no doll has. Opening and browsing them (moves, box
+// switches, a carry, a marked group, item mode) reports nothing and leaves
+// their bytes as they are; a doll whose record is damaged is still reported.
+TEST_F(PuppetBoxFlows, EmptySlotsAreReadWithoutReportsAndADamagedDollIsReported) {
+    std::memset(Progress.boxes, 0, sizeof Progress.boxes);
+    SetBoxPuppet(0, 0, BoxDoll(4, 65));
+    SetBoxPuppet(0, 1, BoxDoll(5));
+    SetLogEcho(false);
+    TakeLogLines();
+    const Owned before = Snapshot();
+    Open();
+    Steps({ButtonRight, ButtonRight, ButtonDown, ButtonLeft, ButtonUp, ButtonUp, ButtonPageDown, ButtonPageDown,
+           ButtonPageUp, ButtonPageUp, ButtonDown});
+    EXPECT_TRUE(before == Snapshot()) << "browsing writes nothing";
+    Steps({ButtonConfirm, ButtonConfirm, ButtonRight, ButtonRight, ButtonConfirm});  // slot 1 carried to 3
+    Steps({ButtonC, ButtonLeft, ButtonLeft, ButtonLeft, ButtonC, ButtonConfirm, ButtonPageDown,
+           ButtonConfirm});  // slots 0 and 3 to box 1 as a group
+    Steps({ButtonShift, ButtonC, ButtonRight, ButtonC, ButtonPageUp});  // an item from doll to doll
+    ASSERT_EQ(InBox(1, 0).species, 4);
+    ASSERT_EQ(InBox(1, 1).species, 5);
+    ASSERT_EQ(InBox(1, 1).heldItem, 65);
+    const std::vector<std::string> browsed = StyleReports();
+    EXPECT_TRUE(browsed.empty()) << browsed.size() << " reports, the first: " << browsed.front();
+    Leave();
+
+    PuppetRecord damaged{};
+    MakePuppet(0, &damaged, 6, 5);
+    damaged.style = 9;
+    StoredPuppet stored{};
+    EncodePuppetRecord(&stored, &damaged);
+    SetBoxPuppet(0, 4, stored);
+    Progress.currentBox = 0;
+    Open();
+    const std::vector<std::string> reports = StyleReports();
+    ASSERT_FALSE(reports.empty());
+    for (const std::string& line : reports)
+        EXPECT_EQ(line, "puppet of species 6 has style 9 out of range; style 0 used\n");
+    SetLogEcho(true);
+}
+
+// The help line names the doll under the cursor, or the first one carried,
+// in English: the possessive with its apostrophe, a group as "and the others".
+TEST_F(PuppetBoxFlows, TheHelpLineNamesTheDollInEnglish) {
+    struct Case {
+        const char* name;
+        std::vector<Button> steps;
+        const char* help;
+    };
+    const Case cases[] = {
+        {"a doll's commands", {ButtonConfirm}, "Blaze should have what done with it?"},
+        {"its item's commands", {ButtonShift, ButtonConfirm}, "Blaze's item should have what done with it?"},
+        {"the doll carried", {ButtonConfirm, ButtonConfirm}, "Blaze will be moved where?"},
+        {"a marked group carried", {ButtonC, ButtonRight, ButtonC, ButtonConfirm},
+         "Blaze and the others will be moved where?"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        PuppetRecord blaze{};
+        MakePuppet(0, &blaze, 4, 5);
+        std::strcpy(blaze.nickname, "Blaze");
+        blaze.heldItem = 65;
+        StoredPuppet stored{};
+        EncodePuppetRecord(&stored, &blaze);
+        SetBoxPuppet(0, 0, stored);
+        Open();
+        for (Button b : c.steps) Step(b);
+        char help[128];
+        FormatBoxHelp(help, sizeof help);
+        EXPECT_STREQ(help, c.help) << c.name;
+        TearDown();
+    }
 }
 
 TEST_F(PuppetBoxFlows, HeldItemsMoveBetweenDolls) {
