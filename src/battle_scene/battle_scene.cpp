@@ -235,7 +235,7 @@ static void RunSetUpPhase() {
     Aftermath.rewardItem = 0;
     Aftermath.rewardQuantity = 0;
     Aftermath.lastTypewriter = TypewriterNothing;
-    scene.introWait = 0;
+    scene.introWait = scene.introHold = 0;
     ClearMessageWindow();
     scene.slidePosition = 0;
     scene.trainerOverlay = 0;
@@ -252,11 +252,20 @@ static void RunSetUpPhase() {
     SkillAnimLink.ResetSkillAnimWork();
 }
 
+// Whether the intro, its count run, may end: a text typed in time ends it at
+// once, as ever; one that outlasts the count (at the slow message speeds) is
+// typed out and then shown whole for the hold every battle text gets.
+static bool IntroTextRead(BattleSceneStateRecord& scene, bool typing) {
+    if (typing) {
+        scene.introHold = 1;
+        return false;
+    }
+    return scene.introHold == 0 || ++scene.introHold > MessageHoldFrames();
+}
+
 void RunIntroPhase() {
     BattleSceneStateRecord& scene = BattleSceneState;
     const std::string text = IntroText();
-    // The intro ends once its count has run and its text is typed out: at
-    // the slow message speeds a text outlasts the count.
     const bool typing = RunMessageTypewriter(text.c_str(), 0, 0) == TypewriterTyping;
     if (scene.slidePosition < kIntroWidth) {
         ++scene.introFrames;
@@ -267,8 +276,8 @@ void RunIntroPhase() {
     const uint8_t type = GetBattleState().battleType;
     if (type == BattleWild || type == BattleSpecialWild) {
         scene.slidePosition = 3 * kIntroWidth;
-        if (scene.introWait > 90 && !typing) {
-            scene.introWait = 0;
+        if (scene.introWait > 90 && IntroTextRead(scene, typing)) {
+            scene.introWait = scene.introHold = 0;
             PopBattlePhase(GetBattlePhaseQueue());
         }
     } else if (scene.introWait <= 90) {
@@ -281,9 +290,9 @@ void RunIntroPhase() {
             scene.trainerOverlay = 255;
         } else if (scene.slidePosition > 3 * kIntroWidth) {
             if (scene.trainerOverlay > 0) scene.trainerOverlay -= 8;
-            if (scene.trainerOverlay <= 0 && !typing) {
+            if (scene.trainerOverlay <= 0 && IntroTextRead(scene, typing)) {
                 scene.introOverlayShown = 0;
-                scene.introWait = 0;
+                scene.introWait = scene.introHold = 0;
                 PopBattlePhase(GetBattlePhaseQueue());
             }
         }

@@ -4,7 +4,8 @@
 // asks (the command menu, the screens it opens, the aftermath's questions) and
 // no key while it narrates; after each frame a watch over the message window
 // reports a text cleared, or the window hidden, while the text was still
-// typing and no key had been pressed since it began.
+// typing, or before it had stood whole for a quarter of a second, and no key
+// had been pressed since it began.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,12 +37,18 @@
 
 namespace {
 
-// A text cut while typing: what the window showed, and where.
+// A text cut while typing, or gone as soon as it was whole: what the window
+// showed, and where.
 struct Cut {
     std::string shown;
     int phase;
     int frame;
+    bool whole;
 };
+
+// The frames a typed text stands whole before it may go (the battle holds
+// its texts 30 frames, a send-out's before the throw 15).
+constexpr int kReadFrames = 15;
 
 // The message window between two frames. A text begins in the frame that
 // types its first character; a key pressed from the frame before on may end
@@ -57,8 +64,10 @@ public:
         const bool reset = w.readPos < last.readPos || (w.readPos == last.readPos && w.paceCounter < last.paceCounter);
         const bool typing = last.state == MessageTyping && last.readPos > 0;
         const bool hidden = lastShown && !BattleSceneState.messageWindowShown;
-        if (typing && (reset || hidden) && lastKey < began - 1) cuts.push_back({lastLines, lastPhase, frame});
+        const bool unread = typing || (last.readPos > 0 && frame - whole <= kReadFrames);
+        if (unread && (reset || hidden) && lastKey < began - 1) cuts.push_back({lastLines, lastPhase, frame, !typing});
         if (w.readPos > 0 && (reset || last.readPos == 0)) began = frame;
+        if (w.state == MessageTyping || reset) whole = frame + 1;
         last = w;
         lastShown = BattleSceneState.messageWindowShown != 0;
         lastLines = ShownMessageLines();
@@ -69,6 +78,7 @@ private:
     MessageWindowRecord last{};
     bool lastShown = false;
     int lastKey = -10, began = 0;
+    int whole = 0;  // the first frame the text stood whole
     std::string lastLines;
     int lastPhase = 0;
 };
@@ -201,8 +211,8 @@ protected:
     }
     void ExpectNoCut(const std::string& battle) {
         for (const Cut& c : watch.cuts)
-            ADD_FAILURE() << battle << ": \"" << c.shown << "\" cleared while typing, phase " << c.phase << ", frame "
-                          << c.frame;
+            ADD_FAILURE() << battle << ": \"" << c.shown << "\" cleared " << (c.whole ? "as soon as it was whole" : "while typing")
+                          << ", phase " << c.phase << ", frame " << c.frame;
         watch.cuts.clear();
     }
 };
@@ -241,7 +251,7 @@ void Trainer(const char* title, const char* name, uint8_t level, uint32_t seed) 
 const Battle kBattles[] = {
     {"wild Ripplet", [](uint32_t seed) { Wild(3, 5, seed); }, 1, false},
     {"wild Ripplet again", [](uint32_t seed) { Wild(3, 5, seed); }, 2, false},
-    {"wild Galefeather", [](uint32_t seed) { Wild(4, 8, seed); }, 1, false},
+    {"wild Galewing", [](uint32_t seed) { Wild(4, 8, seed); }, 1, false},
     {"wild Mistshade", [](uint32_t seed) { Wild(5, 12, seed); }, 1, false},
     {"a strong wild doll", [](uint32_t seed) { Wild(7, 45, seed); }, 1, false},
     {"a wild doll sealed", [](uint32_t seed) { Wild(8, 6, seed); }, 3, true},
@@ -257,7 +267,7 @@ const Battle kBattles[] = {
      false},
 };
 
-TEST_F(SlowMessages, EveryTextIsTypedOutBeforeItIsCleared) {
+TEST_F(SlowMessages, EveryTextIsTypedOutAndStandsWholeBeforeItIsCleared) {
     for (const Battle& b : kBattles) {
         FreshParty();
         b.start(b.seed);
