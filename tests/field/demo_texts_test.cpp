@@ -127,6 +127,20 @@ TEST(DemoTexts, NoTalkTextHasAWordCutByTheWrapForNamesUpToTenLetters) {
     SetLogEcho(true);
 }
 
+// The texts the game's own built-in programs type (a locked door, deep water
+// with and without the boat, rough ground, an item out of place, a repel
+// used, worn off and offered again) are in the demo: facing the village pond
+// with Z types talk 3.
+TEST(DemoTexts, EveryTextOfTheGamesBuiltInProgramsIsInTheDemo) {
+    std::ifstream manifest(DemoGameFolder() + "/manifest.txt");
+    const std::string folder = "dat\\rv_dat5\\script\\talk\\000\\";
+    std::vector<int> talks;
+    for (std::string path; std::getline(manifest, path);)
+        if (path.rfind(folder, 0) == 0 && path.size() >= 9) talks.push_back(std::stoi(path.substr(path.size() - 9, 5)));
+    for (int talk = 1; talk <= 8; ++talk)
+        EXPECT_NE(std::find(talks.begin(), talks.end(), talk), talks.end()) << "talk " << talk;
+}
+
 // Each map of the demo is named in the map-name table (line n for map n) as
 // its banner names it: a doll met there reads as a place, never as "MAP023".
 TEST(DemoTexts, EveryDemoMapHasItsBannerNameInTheMapNameTable) {

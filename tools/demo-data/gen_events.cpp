@@ -324,8 +324,17 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTournament(out);
     WriteStoryEvents(out);
 
+    // The game's own built-in texts: a locked door, deep water (with the
+    // boat, and without), rough ground, an item out of place, and a repel
+    // used, worn off and offered again.
     WriteTalk(out, 1, "\r\n0\r\nIt's locked.");
+    WriteTalk(out, 2, "\r\n0\r\nThe water is deep and still.\\nTake the boat out on it?");
+    WriteTalk(out, 3, "\r\n0\r\nThe water is deep. There's no going out\\non it without a boat.");
+    WriteTalk(out, 4, "\r\n0\r\nThe ground here is too rough to cross.");
     WriteTalk(out, 5, "\r\n0\r\nThat can't be used here.");
+    WriteTalk(out, 6, "\r\n0\r\nWild puppets will keep away for a while.");
+    WriteTalk(out, 7, "\r\n0\r\nThe \\t wore off.");
+    WriteTalk(out, 8, "\r\n0\r\nUse another \\t?");
     // A doll given: its name is asked for (Yes names it); one stored in a box.
     WriteTalk(out, 10, "\r\n0\r\n\\p received \\t!\\nGive \\t a nickname?");
     WriteTalk(out, 11, "\r\n0\r\n\\t was sent to\\nthe puppet box.");
