@@ -805,8 +805,11 @@ int SelectReplacementForSide(int side, int level) {
     for (int i = 0; i < kAiCodeCount; ++i) {
         const int code = GetBattleState().aiRanking[i];
         if (IsAiSkillCode(code)) continue;
+        // A slot with no doll is never sent out, whatever its ranking: an
+        // operator's empty slots are refilled like the others and have HP,
+        // and a reserve whose every skill is spent ranks below them.
         const int slot = AiCodeSwitchSlot(code);
-        if (slot != mine.activeIndex && mine.slots[slot].puppet.hp > 0) {
+        if (CanSwitchToSlot(slot, mine)) {
             k.switchSlot = uint8_t(slot);
             return 0;
         }

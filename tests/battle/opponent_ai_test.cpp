@@ -109,6 +109,21 @@ TEST(OpponentAI, AReplacementIsNeverAFaintedOrEmptySlot) {
     EXPECT_EQ(GetCommandPacket(1).switchSlot, 255);
 }
 
+// An operator's empty slots are refilled with the rest and so have HP; with
+// strategy B a reserve whose every skill is spent ranks below them, and is
+// still the one sent out, never a doll that isn't there.
+TEST(OpponentAI, AnEmptySlotWithHPIsNeverSentOutInPlaceOfASpentReserve) {
+    for (uint8_t level : {1, 2}) {
+        AIBattle battle(level);
+        BattleSide& side = GetBattleSide(1);
+        side.slots[1].puppet.hp = 0;  // Gamma fainted
+        for (int k = 0; k < 4; ++k) side.slots[2].puppet.spLeft[k] = 0;  // Delta has nothing left to use
+        for (int k = 3; k < 6; ++k) side.slots[k].puppet.hp = 11;
+        ASSERT_EQ(SelectAIStrategy(), 0);
+        EXPECT_EQ(GetCommandPacket(1).switchSlot, 2) << int(level);
+    }
+}
+
 TEST(OpponentAI, InANetworkBattleNothingIsChosen) {
     AIBattle battle(1);
     GetBattleState().battleType = BattleNetwork;
