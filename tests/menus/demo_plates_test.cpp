@@ -84,6 +84,9 @@ std::vector<Plate> Plates() {
         {"reinforce\\statusMenu.png", Rows(8, {20, 4, 75, 15}, 23), {}},
         {"reinforce\\yNcsr.png", Rows(2, {16, 8, 40, 20}, 36), {}},
         {"reinforce\\return.png", {{10, 10, 44, 20}}, {}},
+        // The mark seals: cell 0 too, which a doll shows before it is
+        // reborn.
+        {"status\\seal.png", Rows(6, {8, 3, 44, 12}, 18), {}},
         {"reinforce\\lv50.png", {{10, 3, 40, 10}}, {}},
         {"reinforce\\styleC.png", {{15, 12, 90, 16}}, {}},
         // The style preview at (366, 150): the types' icons at (532, 166),

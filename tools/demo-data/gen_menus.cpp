@@ -194,7 +194,7 @@ Canvas StatusPicture(const DemoPicture& p) {
         if (file == "skillBase.png") SkillInfoHeadings(c, {4, 5, 25, 27, 45, 65, 88});
         return c;
     }
-    // The mark's seal (cell = mark, the stat it favours) and the individual
+    // The mark's seal (cell = mark: none, or the stat it favours) and the individual
     // values' cells (cell = value).
     if (file == "seal.png") return MenuPicture(file, p.width, p.height, p.cols, p.rows, IdCellLabels(IdPicture::MarkSeals));
     if (file == "indivi.png")
