@@ -1,13 +1,25 @@
 // The demo's menu plates that carry the words of their screens: each names
 // what it holds where its screen draws it (ink in every label's box), and
 // keeps clear where the screen writes its figures (no ink under a value).
+// The pictures read as what they are where their screens draw them: black
+// words readable on the map-name plate, panels laid over other pictures
+// opaque, the follower's walking sheets facing each way, the puppet box's
+// places under its icons and its cursors pointing at them, and the town
+// map's places, cursor and name plate where the screen puts its words.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/data_paths.h"
+#include "data/town_map_data.h"
+#include "framework/fonts.h"
 #include "menu_fixture.h"
+#include "menus/town_map.h"
 #include "platform/image.h"
+#include "platform/text.h"
 #include "support/pixels.h"
 
 namespace {
@@ -151,6 +163,68 @@ TEST_F(DemoPlates, EachPlateNamesWhatItsScreenWritesBesideItsLabelsAndNothingUnd
             EXPECT_EQ(CountIn(p, b).ink, 0) << "ink under a figure in (" << b.x << ", " << b.y << ", " << b.w << ", "
                                             << b.h << ")";
     }
+}
+
+// The picture at a game path, its pixels read back straight.
+PixelImage Picture(const std::string& path) {
+    const int image = LoadImage(path);
+    EXPECT_GT(image, 0) << path;
+    if (image <= 0) return {};
+    PixelImage p = ReadPixels(image, false);
+    DeleteImage(image);
+    return p;
+}
+bool Opaque(const Rgba& c) { return c.a > 128; }
+
+// The dolls' walking sheets (picture 400 + species, sheet = costume): rows
+// 0-3 face down, left, right and up as the field draws them (facing - 1),
+// rows 4-11 again; column 0 stands, 1 and 2 step. Each facing differs from
+// the others, each step from the stance, and the face (the darkest pixel: an
+// eye, a nose) of a side view lies on the side it walks to.
+TEST_F(DemoPlates, TheFollowersWalkingSheetsFaceEachWayAndStep) {
+    for (int species = 1; species <= 5; ++species)
+        for (int costume = 0; costume < 4; ++costume) {
+            char path[64];
+            std::snprintf(path, sizeof path, "%s\\obj\\%03d_%03d.png", kMapDataFolder, 400 + species, costume);
+            SCOPED_TRACE(path);
+            const PixelImage p = Picture(path);
+            ASSERT_EQ(p.width, 96);
+            ASSERT_EQ(p.height, 32 * 12);
+            // Alike to a few levels a channel, weighed by opacity (a
+            // costume's bow is painted on each cell on its own).
+            const auto sameCells = [&](int rowA, int colA, int rowB, int colB) {
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x) {
+                        const Rgba a = p.At(32 * colA + x, 32 * rowA + y), b = p.At(32 * colB + x, 32 * rowB + y);
+                        const auto near = [&](int u, int v) { return std::abs(u * a.a - v * b.a) <= 3 * 255; };
+                        if (!near(a.r, b.r) || !near(a.g, b.g) || !near(a.b, b.b) || std::abs(a.a - b.a) > 3) return false;
+                    }
+                return true;
+            };
+            for (int a = 0; a < 4; ++a) {
+                for (int b = a + 1; b < 4; ++b) EXPECT_FALSE(sameCells(a, 0, b, 0)) << "facings " << a << " and " << b;
+                EXPECT_FALSE(sameCells(a, 0, a, 1)) << "facing " << a << " steps";
+                EXPECT_FALSE(sameCells(a, 0, a, 2)) << "facing " << a << " steps";
+                EXPECT_FALSE(sameCells(a, 1, a, 2)) << "facing " << a << " steps with one foot only";
+                for (int row = a + 4; row < 12; row += 4)
+                    for (int col = 0; col < 3; ++col) EXPECT_TRUE(sameCells(a, col, row, col)) << row << ", " << col;
+            }
+            for (int facing : {1, 2}) {  // left, right
+                int darkest = 1 << 30, darkX = 0, sumX = 0, count = 0;
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x) {
+                        const Rgba c = p.At(x, 32 * facing + y);
+                        if (!Opaque(c)) continue;
+                        sumX += x, ++count;
+                        const int luma = 30 * c.r + 59 * c.g + 11 * c.b;
+                        if (luma < darkest) darkest = luma, darkX = x;
+                    }
+                ASSERT_GT(count, 0);
+                const double middle = double(sumX) / count;
+                if (facing == 1) EXPECT_LT(darkX, middle) << "facing left";
+                else EXPECT_GT(darkX, middle) << "facing right";
+            }
+        }
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ Rgba TypeColour(int type);
 
 // Pictures several generators share: a walking sheet of a small person
 // (`rows` rows of 3 frames, each group of four rows the four facings), and a
-// doll's front view as an icon of `size` x `size`.
+// doll as an icon (below).
 Canvas DemoPersonSheet(int rows, Rgba shirt, Rgba hair);
 // A talk or battle stand picture (320 x 720): a person from the waist up, the
 // head and shoulders in the top half.
@@ -173,6 +173,11 @@ struct DemoLook {
     bool smile;
 };
 DemoLook StandPictureLook(uint16_t number);
-Canvas DemoDollIcon(int species, int size);
+// How a demo doll is seen: from behind (the player's side in battle), from
+// the front, or from its left or right (walking that way).
+enum class DollView { Back, Front, Left, Right };
+// A demo doll as an icon of `size` x `size`, seen from `view`; a walking
+// `step` (1 or 2) lifts it a pixel and leans it one way or the other.
+Canvas DemoDollIcon(int species, int size, DollView view = DollView::Front, int step = 0);
 // Frame `frame` of `frames` of the opening movie's scene, `width` x `height`.
 Canvas DemoOpeningFrame(int frame, int frames, int width, int height);

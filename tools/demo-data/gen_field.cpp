@@ -736,14 +736,19 @@ void WriteObjectPictures(DemoWriter& out) {
     // The party's lead doll walks behind the player as the follower (object
     // 892), drawn with picture 400 + its species, sheet = its costume: each
     // demo doll's four sheets of 3 x 12 cells, the doll standing at the
-    // bottom of every cell and bobbing up a pixel on the middle frame.
+    // bottom of every cell. As the people's sheets: rows 0-3 face down, left,
+    // right and up (the rows after them again), column 0 stands, 1 and 2 step
+    // (lifted a pixel, leaning one way and the other).
+    const DollView facings[4] = {DollView::Front, DollView::Left, DollView::Right, DollView::Back};
     for (uint16_t species = 1; species <= 5; ++species) {
         const uint16_t picture = uint16_t(400 + species);
         flags[picture] = 1;
-        const Canvas doll = DemoDollIcon(species, 22);
         Canvas sheet(96, 32 * 12);
-        for (int row = 0; row < 12; ++row)
-            for (int frame = 0; frame < 3; ++frame) sheet.Paste(doll, frame * 32 + 5, row * 32 + 9 - (frame == 1));
+        for (int facing = 0; facing < 4; ++facing)
+            for (int frame = 0; frame < 3; ++frame) {
+                const Canvas doll = DemoDollIcon(species, 22, facings[facing], frame);
+                for (int row = facing; row < 12; row += 4) sheet.Paste(doll, frame * 32 + 5, row * 32 + 9);
+            }
         // Dressed as in battle; the fourth costume, which no demo doll
         // wears, looks as the usual one.
         for (int costume = 0; costume < 4; ++costume) {
