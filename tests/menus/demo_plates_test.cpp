@@ -176,6 +176,67 @@ PixelImage Picture(const std::string& path) {
 }
 bool Opaque(const Rgba& c) { return c.a > 128; }
 
+// The contrast of black words on a colour: (L + 0.05) / 0.05 of its relative
+// luminance.
+double ContrastWithBlack(double r, double g, double b) {
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double l = 0.2126 * linear(r / 255) + 0.7152 * linear(g / 255) + 0.0722 * linear(b / 255);
+    return (l + 0.05) / 0.05;
+}
+
+// The map's name on arrival and the shop's money are written in black on the
+// map-name plate, stretched over the field: over the darkest ground (black
+// showing through wherever the plate lets it) every pixel inside its edge
+// keeps black words at 4.5 : 1 or more.
+TEST_F(DemoPlates, TheMapNamePlateKeepsBlackWordsReadableOverAnyGround) {
+    const PixelImage p = Picture(std::string(kMapDataFolder) + "\\mapEfct\\mapNameBase.png");
+    double worst = 100;
+    for (int y = 4; y < p.height - 4; ++y)
+        for (int x = 4; x < p.width - 4; ++x) {
+            const Rgba c = p.At(x, y);
+            const double a = c.a / 255.0;
+            worst = std::min(worst, ContrastWithBlack(c.r * a, c.g * a, c.b * a));
+        }
+    EXPECT_GE(worst, 4.5);
+}
+
+// Panels the screens lay over other pictures (the bag's chosen item window,
+// footers and commands over its list, the shop's bars over the pocket tabs,
+// the talk and menu text boxes and the menu's tiles over the field, the
+// box's command menus over the doll's picture, the profile's party strip
+// over the player's picture, the reincarnation screen's message band over
+// its menu) show nothing of what lies under them.
+TEST_F(DemoPlates, PanelsLaidOverOtherPicturesLetNothingThrough) {
+    const std::string item = std::string(kItemDataFolder) + "\\", doll = std::string(kDollImageFolder) + "\\";
+    const struct {
+        std::string path;
+        Box inside;  // {0, 0, 0, 0}: the whole picture but its rounded edge
+    } panels[] = {
+        {item + "selectBase.png", {}},
+        {item + "footer1.png", {}},
+        {item + "footer2.png", {}},
+        {item + "command.png", {}},
+        {item + "buyBase.png", {}},
+        {item + "sellBase.png", {}},
+        {std::string(kCommonGraphicFolder) + "\\textBox.png", {}},
+        {"dat\\rv_dat1\\pause\\textBox.png", {}},
+        {"dat\\rv_dat1\\pause\\menu.png", {82, 6, 64, 60}},  // the Bag tile
+        {doll + "box\\commandMenu.png", {}},
+        {doll + "box\\commandMenu2.png", {}},
+        {"dat\\rv_dat1\\profile\\base.png", {44, 286, 392, 54}},
+        {doll + "reincarnation\\footer.png", {}},
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.path);
+        const PixelImage p = Picture(panel.path);
+        const Box b = panel.inside.w ? panel.inside : Box{4, 4, p.width - 8, p.height - 8};
+        int clear = 0;
+        for (int y = b.y; y < b.y + b.h; ++y)
+            for (int x = b.x; x < b.x + b.w; ++x) clear += p.At(x, y).a < 255;
+        EXPECT_EQ(clear, 0);
+    }
+}
+
 // The dolls' walking sheets (picture 400 + species, sheet = costume): rows
 // 0-3 face down, left, right and up as the field draws them (facing - 1),
 // rows 4-11 again; column 0 stands, 1 and 2 step. Each facing differs from

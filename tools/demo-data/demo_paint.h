@@ -81,8 +81,9 @@ private:
 };
 
 // Colours the demo's panels share: a cream panel with a brown edge (dark
-// text on it reads well) and the dark text itself.
-inline constexpr Rgba kPanelFill{248, 240, 216, 235};
+// text on it reads well), opaque (nothing a screen draws a panel over shows
+// through it as a ghost), and the dark text itself.
+inline constexpr Rgba kPanelFill{248, 240, 216, 255};
 inline constexpr Rgba kPanelEdge{110, 80, 50, 255};
 inline constexpr uint32_t kInk = 0x201810;
 // The names a panel gives the figures a screen writes beside them: lighter
@@ -94,8 +95,7 @@ inline constexpr Rgba kOpaquePanelFill{kPanelFill.r, kPanelFill.g, kPanelFill.b,
 inline constexpr Rgba kHighlightFill{255, 226, 140, 255};
 inline constexpr Rgba kRowRule{200, 185, 150, 255};
 
-// Cells of `cols` x `rows` of `cellW` x `cellH`, each a labelled panel (or,
-// with `frameOnly`, a bare frame that keeps a label under it readable).
+// Cells of `cols` x `rows` of `cellW` x `cellH`, each a labelled panel.
 Canvas LabelledCells(int cellW, int cellH, int cols, int rows, const std::vector<std::string>& labels,
                      int fontSize, Rgba fill = kPanelFill, Rgba edge = kPanelEdge, uint32_t ink = kInk);
 

@@ -63,10 +63,11 @@ Canvas RoleRows(bool lit) {
     return c;
 }
 
-// The screen writes its messages in white, on the footer: a dark band.
+// The screen writes its messages in white, on the footer: a dark band,
+// opaque (the menu's panel behind it doesn't show through).
 Canvas DarkFooter(int width, int height) {
     Canvas c(width, height);
-    c.Panel(0, 0, width, height, {50, 45, 75, 240}, {200, 185, 150, 255});
+    c.Panel(0, 0, width, height, {50, 45, 75, 255}, {200, 185, 150, 255});
     return c;
 }
 
