@@ -29,9 +29,10 @@ struct Box {
 };
 
 struct Plate {
-    const char* path;  // under the doll picture folder
+    const char* path;  // under `folder`
     std::vector<Box> labels;  // each holds words
     std::vector<Box> values;  // where the screen writes: clear
+    const char* folder = kDollImageFolder;
 };
 
 // Text and outlines: opaque and darker than the panels, their rules and
@@ -96,6 +97,8 @@ std::vector<Plate> Plates() {
         {"reinforce\\statusMenu.png", Rows(8, {20, 4, 75, 15}, 23), {}},
         {"reinforce\\yNcsr.png", Rows(2, {16, 8, 40, 20}, 36), {}},
         {"reinforce\\return.png", {{10, 10, 44, 20}}, {}},
+        // The header at (16, 16): the doll's PP centred on x 870 from y 66.
+        {"reinforce\\header.png", {{374, 28, 16, 10}}, {{400, 25, 56, 19}}},
         // The mark seals: cell 0 too, which a doll shows before it is
         // reborn.
         {"status\\seal.png", Rows(6, {8, 3, 44, 12}, 18), {}},
@@ -139,6 +142,11 @@ std::vector<Plate> Plates() {
         {"reincarnation\\header.png", {{12, 12, 80, 14}}, {{190, 11, 30, 14}}},
         {"reincarnation\\status.png", std::vector<Box>{{14, 67, 26, 12}, {14, 104, 14, 12}} + Rows(5, {14, 129, 30, 12}, 25),
          std::vector<Box>{{110, 64, 60, 18}, {100, 101, 86, 14}} + Rows(5, {121, 125, 40, 14}, 25)},
+        // The shop's bars over the pocket tabs: the money written ending at
+        // (440, 18) in the large font, named before it; the buy bar names
+        // the list under it.
+        {"buyBase.png", {{18, 20, 60, 14}, {332, 22, 40, 12}}, {{384, 18, 56, 20}}, kItemDataFolder},
+        {"sellBase.png", {{332, 22, 40, 12}}, {{384, 18, 56, 20}}, kItemDataFolder},
     };
 }
 
@@ -150,7 +158,7 @@ protected:
 TEST_F(DemoPlates, EachPlateNamesWhatItsScreenWritesBesideItsLabelsAndNothingUnderTheValues) {
     for (const Plate& plate : Plates()) {
         SCOPED_TRACE(plate.path);
-        const int image = LoadImage(std::string(kDollImageFolder) + "\\" + plate.path);
+        const int image = LoadImage(std::string(plate.folder) + "\\" + plate.path);
         ASSERT_GT(image, 0);
         const PixelImage p = ReadPixels(image, false);
         DeleteImage(image);
@@ -175,6 +183,7 @@ PixelImage Picture(const std::string& path) {
     return p;
 }
 bool Opaque(const Rgba& c) { return c.a > 128; }
+bool Same(const Rgba& a, const Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // The contrast of black words on a colour: (L + 0.05) / 0.05 of its relative
 // luminance.
@@ -237,6 +246,22 @@ TEST_F(DemoPlates, PanelsLaidOverOtherPicturesLetNothingThrough) {
     }
 }
 
+// The list's "more" marker points up (drawn turned over for more below):
+// rows widen from its tip down, the corners beside the tip clear.
+TEST_F(DemoPlates, TheBagsMoreMarkerIsAnArrowPointingUp) {
+    const PixelImage p = Picture(std::string(kItemDataFolder) + "\\pageCsr.png");
+    int previous = 0;
+    for (int y = 0; y < p.height; ++y) {
+        int width = 0;
+        for (int x = 0; x < p.width; ++x) width += Opaque(p.At(x, y));
+        EXPECT_GE(width, previous) << "row " << y;
+        previous = width;
+    }
+    EXPECT_FALSE(Opaque(p.At(0, 0)));
+    EXPECT_FALSE(Opaque(p.At(p.width - 1, 0)));
+    EXPECT_TRUE(Opaque(p.At(p.width / 2, 0)));
+}
+
 // The dolls' walking sheets (picture 400 + species, sheet = costume): rows
 // 0-3 face down, left, right and up as the field draws them (facing - 1),
 // rows 4-11 again; column 0 stands, 1 and 2 step. Each facing differs from
@@ -286,6 +311,67 @@ TEST_F(DemoPlates, TheFollowersWalkingSheetsFaceEachWayAndStep) {
                 else EXPECT_GT(darkX, middle) << "facing right";
             }
         }
+}
+
+// The town map's first region (28 x 19 cells of 32 pixels from (28, 30), its
+// base drawn at twice its size): a place marker in the middle of each cell
+// the demo's town table holds a place for, and in no other; the cursor (32 x
+// 32 cells drawn at twice their size centred on the cell's middle) leaves
+// the quarter right of and below the middle clear, where the place's label
+// is written from; the region's name plate (drawn at twice its size from
+// 2 w - 298, w the name's width in the large font, at y 24) holds the name
+// written from x 20 at y 36, twice its size.
+TEST_F(DemoPlates, TheTownMapShowsItsPlacesAndLeavesTheirNamesReadable) {
+    const std::string town = std::string(kTownMapFolder) + "\\";
+    const PixelImage base = Picture(town + "town0Base.png");
+    const TownRegionInfo& region = TownRegions[0];
+    ASSERT_EQ(base.width, 16 * region.columns);
+    ASSERT_EQ(base.height, 16 * region.rows);
+    const TownMapDataRecord& data = GetTownMapData();
+    int places = 0;
+    Rgba marker{};
+    for (int cell = 0; cell < region.columns * region.rows; ++cell) {
+        const TownPlace& place = data.places[0][cell];
+        if (place.iconUnvisited < 2) continue;
+        const Rgba c = base.At(cell % region.columns * 16 + 8, cell / region.columns * 16 + 8);
+        if (places++ == 0) marker = c;
+        EXPECT_TRUE(Same(c, marker)) << "cell " << cell;
+    }
+    ASSERT_GE(places, 2);
+    for (int cell = 0; cell < region.columns * region.rows; ++cell) {
+        if (data.places[0][cell].iconUnvisited >= 2) continue;
+        EXPECT_FALSE(Same(base.At(cell % region.columns * 16 + 8, cell / region.columns * 16 + 8), marker))
+            << "a marker without a place at cell " << cell;
+    }
+
+    const PixelImage cursor = Picture(town + "csr.png");
+    for (int frame = 0; frame < 2; ++frame) {
+        int label = 0, above = 0, left = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                if (!Opaque(cursor.At(32 * frame + x, y))) continue;
+                label += x >= 16 && y >= 16;
+                above += y < 8;
+                left += x < 8;
+            }
+        EXPECT_EQ(label, 0) << "frame " << frame << " covers the label";
+        EXPECT_GT(above, 0) << "frame " << frame;
+        EXPECT_GT(left, 0) << "frame " << frame;
+    }
+
+    const PixelImage plate = Picture(town + "name.png");
+    const int font = GetLargeFont(0);
+    for (const TownRegionInfo& info : TownRegions) {
+        SCOPED_TRACE(info.name);
+        const int w = GetTextWidth(info.name, int(std::strlen(info.name)), font);
+        const int x0 = 2 * w - 298;
+        // The plate's pixels along the name's middle row, on the screen.
+        int from = 10000, to = -1;
+        for (int x = 0; x < plate.width; ++x)
+            if (Opaque(plate.At(x, (36 + 19 - 24) / 2))) from = std::min(from, x0 + 2 * x), to = std::max(to, x0 + 2 * x + 1);
+        EXPECT_LE(from, 20 - 8);
+        EXPECT_GE(to, 20 + 2 * w + 8);
+    }
 }
 
 }  // namespace

@@ -39,6 +39,17 @@ struct Canvas {
     void Paste(const Canvas& other, int x, int y);
 };
 
+// A point of a shape, in pixels.
+struct Pt {
+    float x, y;
+};
+// A filled polygon (even-odd), its edges smoothed by 4 x 4 samples a pixel.
+void Polygon(Canvas& c, const std::vector<Pt>& pts, Rgba colour);
+// A ring about (cx, cy) of radius r and thickness `thick`, soft at its edges
+// (only the part between the angles a0 and a1, in radians: screen angles
+// from the right, clockwise).
+void Arc(Canvas& c, float cx, float cy, float r, float thick, Rgba colour, float a0 = -10, float a1 = 10);
+
 // A small fixed pseudo-random pattern, so pictures stay the same every run.
 uint32_t DemoHash(uint32_t v);
 
