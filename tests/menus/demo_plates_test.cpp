@@ -313,6 +313,69 @@ TEST_F(DemoPlates, TheFollowersWalkingSheetsFaceEachWayAndStep) {
         }
 }
 
+// The puppet box on its work surface: an icon (40 x 40) of the party row at
+// (36 i + 4, 45), of the shown box at (36 c + 4, 40 r + 114), the base at
+// (0, 108); the cursor at (x - 12, y - 28) of the icon's top middle (x, y);
+// the tabs from y 9 to 28; the box name's arrows at (31, 95) and (198, 95);
+// the doll panel's last line (the held item) at y 305 in the box's 14-pixel
+// font, over the next box's base.
+TEST_F(DemoPlates, ThePuppetBoxsPlacesLieUnderItsIconsAndItsCursorsPointAtThem) {
+    const std::string box = std::string(kDollImageFolder) + "\\box\\";
+    const PixelImage base = Picture(box + "base.png"), back = Picture(box + "back1.png");
+    // The base's places: the same well under every icon's middle, the
+    // panel between them.
+    const Rgba well = base.At(24, 26);
+    EXPECT_FALSE(Same(well, base.At(4, 26))) << "no place under the first icon";
+    for (int slot = 0; slot < 30; ++slot) {
+        const int x = 36 * (slot % 6) + 4, y = 40 * (slot / 6) + 6;
+        EXPECT_TRUE(Same(base.At(x + 20, y + 20), well)) << "slot " << slot;
+        EXPECT_TRUE(Same(base.At(x + 8, y + 6), well)) << "slot " << slot;
+        EXPECT_TRUE(Same(base.At(x + 31, y + 33), well)) << "slot " << slot;
+        EXPECT_FALSE(Same(base.At(x + 38, y + 20), well)) << "slot " << slot << " runs into the next";
+    }
+    // The party row's places on the backdrop alike.
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(Same(back.At(36 * i + 24, 65), well)) << "party place " << i;
+    EXPECT_GE(108 + base.height - 2, 305 + 14 + 2) << "the held item's line on the panel's edge";
+    // The cursors: the tip on the middle of the icon's top edge (the
+    // picture's bottom row), clear of the tabs above the party row.
+    for (const char* file : {"cursor1.png", "cursor2.png", "c_cursor1.png", "c_cursor2.png"}) {
+        SCOPED_TRACE(file);
+        const PixelImage c = Picture(box + file);
+        ASSERT_EQ(c.width, 24);
+        ASSERT_EQ(c.height, 28);
+        int lowest = -1, tabs = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (Opaque(c.At(x, y))) lowest = y, tabs += 45 - 28 + y <= 28;
+        EXPECT_EQ(lowest, 27);
+        EXPECT_TRUE(Opaque(c.At(12, 27)));
+        EXPECT_FALSE(Opaque(c.At(9, 27)));
+        EXPECT_FALSE(Opaque(c.At(15, 27)));
+        EXPECT_EQ(tabs, 0) << "over a tab";
+    }
+    // The box name's arrows point away from the name, clear of the base's
+    // top edge (y 108).
+    const PixelImage arrows = Picture(box + "boxCsr.png");
+    for (int cell = 0; cell < 2; ++cell) {
+        std::vector<int> heights;
+        for (int x = 0; x < 9; ++x) {
+            int h = 0;
+            for (int y = 0; y < 15; ++y) {
+                h += Opaque(arrows.At(9 * cell + x, y));
+                if (y >= 108 - 95) {
+                    EXPECT_FALSE(Opaque(arrows.At(9 * cell + x, y))) << "under the base";
+                }
+            }
+            heights.push_back(h);
+        }
+        if (cell == 1) std::reverse(heights.begin(), heights.end());
+        const auto tip = std::find_if(heights.begin(), heights.end(), [](int h) { return h > 0; });
+        ASSERT_NE(tip, heights.end());
+        EXPECT_LT(*tip, *std::max_element(heights.begin(), heights.end())) << "cell " << cell << " has no tip";
+        EXPECT_TRUE(std::is_sorted(tip, std::find(tip, heights.end(), 0))) << "cell " << cell;
+    }
+}
+
 // The town map's first region (28 x 19 cells of 32 pixels from (28, 30), its
 // base drawn at twice its size): a place marker in the middle of each cell
 // the demo's town table holds a place for, and in no other; the cursor (32 x

@@ -214,14 +214,81 @@ Canvas StatusPicture(const DemoPicture& p) {
     return MenuPicture(file, p.width, p.height, p.cols, p.rows);
 }
 
-// The puppet box's pictures: the carry modes' tabs and the two command
-// menus carry their words; the rest are plain plates.
+// The puppet box's layout on its work surface, its doll icons 40 x 40: the
+// party row's places at (36 i + 4, 45); the grid of a box's base at (36 c + 4,
+// 40 r + 6) of the base, which stands at (0, 108) with the previous and next
+// boxes' bases a base's width to either side (so the next box's base lies
+// under the shown doll's panel, whose lines run from y 196 to the held item's
+// at y 305); the box name centred at x 119 from y 96 with the arrows at (31,
+// 95) and (198, 95); the carry modes' tabs at (117 + 58 mode, 9); the cursor
+// 12 pixels left of and 28 above the middle of the top edge of the icon it
+// points at.
+constexpr int kBoxBaseY = 108, kHeldItemLineY = 305, kBoxFontSize = 14;
+// The places are light wells, so the doll's panel reads as well over the
+// next box's as beside them.
+constexpr Rgba kSlotFill{240, 231, 206, 255}, kSlotEdge{206, 188, 150, 255};
+constexpr Rgba kCursorFill{255, 200, 40, 255}, kCursorEdge{120, 70, 10, 255};
+
+// The place under an icon drawn with its top-left corner at (x, y).
+void IconSlot(Canvas& c, int x, int y) { c.Panel(x + 4, y + 2, 32, 36, kSlotFill, kSlotEdge, 1); }
+
+// The box's pictures: the backdrop with the carry modes' tabs, the party
+// row's places and the box name's tab; a box's base with its 6 x 5 places,
+// tall enough for the doll's panel written over the next box's base; the
+// cursor, an arrow over the icon whose tip touches its top edge, clear of
+// the tabs above the party row (the carrying cursor an open arrow, so the
+// carried doll shows through it); the box name's arrows, left and right,
+// clear of the base's top edge; the mark of a checked place; and the two
+// command menus with their words.
 Canvas BoxPicture(const DemoPicture& p) {
     const std::string file = p.file;
+    const Labeller label(12);
+    if (file == "base.png") {
+        const int height = kHeldItemLineY + kBoxFontSize + 5 - kBoxBaseY;
+        Canvas c(p.width, height);
+        c.Panel(0, 0, p.width, height, kOpaquePanelFill, kPanelEdge, 2);
+        for (int slot = 0; slot < 30; ++slot) IconSlot(c, 36 * (slot % 6) + 4, 40 * (slot / 6) + 6);
+        return c;
+    }
+    if (file == "cursor1.png" || file == "cursor2.png" || file == "c_cursor1.png" || file == "c_cursor2.png") {
+        // The tip on the bottom row's middle (12, 27); nothing above row 12,
+        // the row of the tabs' bottom edge over the party row.
+        const bool carrying = file[0] == 'c' && file[1] == '_';
+        const auto head = [](int x, int y, int hollow) {
+            const int half = 27 - y, dx = std::abs(x - 12);
+            return y >= 17 && y <= 27 && dx <= half && dx > half - hollow;
+        };
+        const auto arrow = [&](int x, int y) { return head(x, y, 99) || (y >= 12 && y < 17 && std::abs(x - 12) <= 3); };
+        const auto chevron = [&](int x, int y) { return head(x, y, 5); };
+        Canvas c(p.width, p.height);
+        const Rgba fill = file.find('2') != std::string::npos ? Rgba{255, 230, 120, 255} : kCursorFill;
+        if (carrying) c.Shape(chevron, fill, kCursorEdge, 1);
+        else c.Shape(arrow, fill, kCursorEdge, 1);
+        return c;
+    }
+    if (file == "boxCsr.png") {
+        Canvas c(p.width * 2, p.height);
+        for (int cell = 0; cell < 2; ++cell)
+            c.Shape(
+                [&](int x, int y) {
+                    const int along = cell == 0 ? x - 1 : 2 * p.width - 2 - x;  // from the tip
+                    return x >= cell * p.width && x < (cell + 1) * p.width && along >= 0 && along <= 6 &&
+                           std::abs(y - 6) <= along * 5 / 6;
+                },
+                kCursorFill, kCursorEdge, 1);
+        return c;
+    }
+    if (file == "check.png") {
+        Canvas c(p.width, p.height);
+        c.Ellipse(8, 8, 7.5f, 7.5f, {30, 110, 50, 255});
+        c.Ellipse(8, 8, 6.3f, 6.3f, {70, 170, 90, 255});
+        c.Line(4.5f, 8.5f, 7, 11, 2, {255, 255, 255, 255});
+        c.Line(7, 11, 11.5f, 5, 2, {255, 255, 255, 255});
+        return c;
+    }
     if (file != "back1.png" && file != "commandMenu.png" && file != "commandMenu2.png")
         return MenuPicture(file, p.width, p.height, p.cols, p.rows);
     Canvas c = MenuPicture(file, p.width, p.height, 1, 1);
-    const Labeller label(12);
     if (file == "back1.png") {
         // The carry modes' tabs, under their marker at (117 + 58 mode, 9).
         const char* modes[2] = {"Puppets", "Items"};
@@ -229,6 +296,10 @@ Canvas BoxPicture(const DemoPicture& p) {
             c.Panel(117 + 58 * mode, 9, 58, 20, kPanelFill, kPanelEdge, 1);
             label.InBox(c, 117 + 58 * mode, 9, 58, 20, modes[mode], kInk);
         }
+        // The party row, and the box name's tab, its foot under the base.
+        c.Panel(2, 41, 224, 47, kOpaquePanelFill, kPanelEdge, 2);
+        for (int i = 0; i < 6; ++i) IconSlot(c, 36 * i + 4, 45);
+        c.Panel(24, 89, 190, kBoxBaseY + 6 - 89, kOpaquePanelFill, kPanelEdge, 2);
         return c;
     }
     // The commands, one a row where the cursor stands (8 + 20 c).
