@@ -254,12 +254,14 @@ Canvas BoxPicture(const DemoPicture& p) {
         // The tip on the bottom row's middle (12, 27); nothing above row 12,
         // the row of the tabs' bottom edge over the party row.
         const bool carrying = file[0] == 'c' && file[1] == '_';
+        // Short, so that over the first row it hides little of the box name
+        // above it.
         const auto head = [](int x, int y, int hollow) {
             const int half = 27 - y, dx = std::abs(x - 12);
-            return y >= 17 && y <= 27 && dx <= half && dx > half - hollow;
+            return y >= 20 && y <= 27 && dx <= half && dx > half - hollow;
         };
-        const auto arrow = [&](int x, int y) { return head(x, y, 99) || (y >= 12 && y < 17 && std::abs(x - 12) <= 3); };
-        const auto chevron = [&](int x, int y) { return head(x, y, 5); };
+        const auto arrow = [&](int x, int y) { return head(x, y, 99) || (y >= 15 && y < 20 && std::abs(x - 12) <= 2); };
+        const auto chevron = [&](int x, int y) { return head(x, y, 4); };
         Canvas c(p.width, p.height);
         const Rgba fill = file.find('2') != std::string::npos ? Rgba{255, 230, 120, 255} : kCursorFill;
         if (carrying) c.Shape(chevron, fill, kCursorEdge, 1);
