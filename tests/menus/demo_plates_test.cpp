@@ -437,4 +437,45 @@ TEST_F(DemoPlates, TheTownMapShowsItsPlacesAndLeavesTheirNamesReadable) {
     }
 }
 
+// The ending's scenes: layers drawn back to front (at four times their size,
+// the arrival's at twice), the walkers standing round (480, 352) of the
+// screen, the credits written in white from y 530 on the credit band (drawn
+// at twice its size from y 440). Only each scene's farthest layer is
+// opaque: the others leave their top clear, so the layers behind show; those
+// drawn over everything leave the walkers' place clear; and white words read
+// on the credit band over the brightest ground.
+TEST_F(DemoPlates, TheEndingsLayersShowWhatLiesBehindThemAndItsCreditsRead) {
+    const std::string ending = "dat\\rv_dat1\\ending\\";
+    for (const char* file : {"back11.png", "back12.png", "back20.png", "back21.png", "back22.png", "back32.png",
+                             "back51.png", "back52.png", "back61.png", "back62.png", "back71.png", "back101.png",
+                             "back102.png", "back103.png"}) {
+        const PixelImage p = Picture(ending + file);
+        int covered = 0;
+        for (int x = 0; x < p.width; ++x) covered += p.At(x, 0).a > 0;
+        EXPECT_EQ(covered, 0) << file << " hides the layers behind it";
+    }
+    const struct {
+        const char* file;
+        int scale;
+    } fronts[] = {{"back23.png", 4}, {"back41.png", 4}, {"back104.png", 2}};
+    for (const auto& front : fronts) {
+        const PixelImage p = Picture(ending + front.file);
+        int covered = 0;
+        for (int y = 290 / front.scale; y < 420 / front.scale; ++y)
+            for (int x = 420 / front.scale; x < 540 / front.scale; ++x) covered += p.At(x, y).a > 0;
+        EXPECT_EQ(covered, 0) << front.file << " hides the walkers";
+    }
+    const PixelImage band = Picture(ending + "creditBase.png");
+    double worst = 100;
+    for (int y = (530 - 440) / 2; y < (640 - 440) / 2; ++y)
+        for (int x = 0; x < band.width; ++x) {
+            const Rgba c = band.At(x, y);
+            const double a = c.a / 255.0;
+            const auto over = [&](int channel) { return channel * a + 255 * (1 - a); };
+            const double behind = ContrastWithBlack(over(c.r), over(c.g), over(c.b));
+            worst = std::min(worst, 21.0 / behind);  // white's contrast with it
+        }
+    EXPECT_GE(worst, 4.5);
+}
+
 }  // namespace
