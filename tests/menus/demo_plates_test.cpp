@@ -246,6 +246,26 @@ TEST_F(DemoPlates, PanelsLaidOverOtherPicturesLetNothingThrough) {
     }
 }
 
+// The party menu's rows: the one under the cursor, the one chosen for the
+// commands and a swap's target each stand out from a plain row, and the row
+// of the doll in battle from the others in each of those.
+TEST_F(DemoPlates, ThePartyMenusRowsShowWhereTheCursorIsAndWhoFights) {
+    const std::string menu = std::string(kDollImageFolder) + "\\menu\\";
+    const auto middle = [&](const char* file) {
+        const PixelImage p = Picture(menu + file);
+        return p.At(p.width / 2, p.height / 2);
+    };
+    const char* const normal[4] = {"box.png", "slcBox1.png", "slcBox2.png", "slcBox3.png"};
+    const char* const battle[4] = {"btlBox.png", "btlSlcBox1.png", "btlSlcBox2.png", "btlSlcBox3.png"};
+    for (int kind = 0; kind < 4; ++kind) {
+        for (int other = kind + 1; other < 4; ++other) {
+            EXPECT_FALSE(Same(middle(normal[kind]), middle(normal[other]))) << normal[kind] << ", " << normal[other];
+            EXPECT_FALSE(Same(middle(battle[kind]), middle(battle[other]))) << battle[kind] << ", " << battle[other];
+        }
+        EXPECT_FALSE(Same(middle(normal[kind]), middle(battle[kind]))) << battle[kind];
+    }
+}
+
 // The list's "more" marker points up (drawn turned over for more below):
 // rows widen from its tip down, the corners beside the tip clear.
 TEST_F(DemoPlates, TheBagsMoreMarkerIsAnArrowPointingUp) {

@@ -463,14 +463,46 @@ void WriteNetworkPictures(DemoWriter& out) {
 
 }  // namespace
 
+// A party row's plate: plain, under the list's cursor (raised), chosen for
+// the command menu, or the swap's target on its source row; the row of the
+// doll in battle ("btl") in a warmer cream. The doll in battle's sign, over
+// its icon's corner, is two crossed blades.
+Canvas PartyRowPicture(const DemoPicture& p) {
+    const std::string file = p.file;
+    if (file == "battleIcon.png") {
+        Canvas c(p.width, p.height);
+        c.Ellipse(8, 8, 7.5f, 7.5f, {40, 60, 130, 255});
+        c.Ellipse(8, 8, 6.3f, 6.3f, {80, 120, 200, 255});
+        for (int side : {-1, 1}) {
+            // A blade from its hilt low on one side up to its point high
+            // on the other, a guard across it.
+            c.Line(8 - 4.0f * side, 12.0f, 8 + 4.0f * side, 3.0f, 1.5f, {245, 245, 255, 255});
+            c.Line(8 - 5.0f * side, 9.5f, 8 - 1.5f * side, 11.0f, 1.3f, {255, 205, 60, 255});
+        }
+        return c;
+    }
+    const bool battle = file.rfind("btl", 0) == 0;
+    const char last = file[file.size() - 5];  // "box.png" 'x', "...Box1.png" '1'
+    const int kind = last >= '1' && last <= '3' ? last - '0' : 0;
+    const Rgba fills[2][4] = {{kPanelFill, kHighlightFill, {255, 240, 190, 255}, {205, 225, 250, 255}},
+                              {{250, 228, 212, 255}, {255, 196, 140, 255}, {255, 218, 178, 255}, {220, 210, 245, 255}}};
+    const Rgba edges[4] = {kPanelEdge, {200, 130, 20, 255}, {200, 130, 20, 255}, {60, 100, 170, 255}};
+    Canvas c(p.width, p.height);
+    c.Panel(0, 0, p.width, p.height, fills[battle][kind], edges[kind], 2);
+    return c;
+}
+
 void WriteMenusDemoData(DemoWriter& out) {
     const std::vector<std::string> commands = IdCellLabels(IdPicture::PartyCommands);
     for (const DemoPicture& p : kPartyMenuPictures) {
+        const std::string file = p.file;
         // The commands' cells stand over each other (the costume screen's
         // answers over its Return button): opaque.
-        Canvas c = std::string(p.file) == "command.png"
-                       ? LabelledCells(p.width, p.height, p.cols, p.rows, commands, 16, kOpaquePanelFill)
-                       : MenuPicture(p.file, p.width, p.height, p.cols, p.rows);
+        Canvas c = file == "command.png" ? LabelledCells(p.width, p.height, p.cols, p.rows, commands, 16, kOpaquePanelFill)
+                   : file == "box.png" || file.rfind("slcBox", 0) == 0 || file.rfind("btl", 0) == 0 ||
+                           file == "battleIcon.png"
+                       ? PartyRowPicture(p)
+                       : MenuPicture(file, p.width, p.height, p.cols, p.rows);
         if (std::string(p.file) == "hpBase.png") {  // a faint groove: the HP figures are written across it
             c = Canvas(p.width, p.height);
             c.Fill(0, 0, p.width, p.height, {225, 215, 190, 255});
