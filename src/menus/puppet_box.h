@@ -27,6 +27,11 @@ enum PuppetBoxStep : uint8_t {
 };
 enum BoxCarryMode : uint8_t { BoxCarryDolls = 0, BoxCarryItems = 1 };
 
+// A doll's mark by its number, as the doll's panel names it: 0 before a
+// reincarnation gives it one.
+inline constexpr const char* kMarkNames[6] = {"No Mark",    "Red Mark",   "Blue Mark",
+                                              "Black Mark", "White Mark", "Green Mark"};
+
 // A place on the screen: a party place (0-5) or a slot (0-29) of a box.
 struct BoxPlace {
     uint8_t inBox;  // 0 party, 1 box

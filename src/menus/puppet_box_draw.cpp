@@ -93,8 +93,7 @@ void DrawPanel() {
     const DollStyle& style = GetPuppetStyle(record);
     DrawImage(250, 240, CommonImages.elements[style.type1 % 18], 1);
     if (style.type2 != 0) DrawImage(286, 240, CommonImages.elements[style.type2 % 18], 1);
-    static const char* const kMarks[6] = {"No Mark", "Red Mark", "Blue Mark", "Black Mark", "White Mark", "Green Mark"};
-    DrawText(325, 265, kMarks[record.mark < 6 ? record.mark : 0], black, Font());
+    DrawText(325, 265, kMarkNames[record.mark < 6 ? record.mark : 0], black, Font());
     DrawText(250, 285, TableStringAt(GetAbilityTable().names, GetPuppetAbility(record)), black, Font());
     DrawText(250, 305, TableStringAt(GetItemTable().names, record.heldItem), black, Font());
 }

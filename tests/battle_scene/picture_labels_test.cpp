@@ -228,8 +228,10 @@ TEST(IdPictureLabels, EachCellSaysTheNameOfTheIdDrawnWithIt) {
         cases.push_back({IdPicture::ItemPockets, pocket, PocketName(uint8_t(pocket))});
     for (int ailment = AilmentPoisoned; ailment <= AilmentBadlyWeakened; ++ailment)
         cases.push_back({IdPicture::AilmentIcons, ailment, AilmentName(ailment)});
-    // A doll's mark 1-5 is the stat it favours; the status page draws the
-    // seal cell of the mark and the cell of each individual value.
+    // A doll's mark 1-5 is the stat it favours, 0 none (as the box says); the
+    // status page draws the seal cell of the mark and the cell of each
+    // individual value.
+    cases.push_back({IdPicture::MarkSeals, 0, "No Mark"});
     for (int mark = StatFoAtk; mark <= StatSpeed; ++mark) cases.push_back({IdPicture::MarkSeals, mark, kStatNames[mark]});
     const char* const values[16] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"};
     for (int value = 0; value < 16; ++value) cases.push_back({IdPicture::IndividualValues, value, values[value]});

@@ -17,7 +17,7 @@ enum class IdPicture {
     PartyCommands,     // party menu command.png: cell = command id
     ItemCommands,      // item command.png: cell = command id
     ItemPockets,       // item genreMenu.png: cell = pocket
-    MarkSeals,         // status seal.png: cell = mark (the stat it favours)
+    MarkSeals,         // status seal.png: cell = mark (the stat it favours; 0 none)
     IndividualValues,  // status indivi.png: cell = individual value 0-15
 };
 inline constexpr IdPicture kIdPictures[] = {

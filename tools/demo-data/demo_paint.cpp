@@ -275,20 +275,9 @@ Canvas EffectSheet(const std::string& file, int cellW, int cellH, int cols, int 
 }
 
 namespace {
-
 constexpr float kPi = 3.14159265f;
+}  // namespace
 
-struct Pt {
-    float x, y;
-};
-
-Rgba Lighter(Rgba c, int by) {
-    return {uint8_t(std::min(255, c.r + by)), uint8_t(std::min(255, c.g + by)), uint8_t(std::min(255, c.b + by)), c.a};
-}
-Rgba Darker(Rgba c, float f) { return {uint8_t(c.r * f), uint8_t(c.g * f), uint8_t(c.b * f), c.a}; }
-Rgba WithAlpha(Rgba c, int a) { return {c.r, c.g, c.b, uint8_t(std::clamp(a, 0, 255))}; }
-
-// A filled polygon (even-odd), its edges smoothed by 4 x 4 samples a pixel.
 void Polygon(Canvas& c, const std::vector<Pt>& pts, Rgba colour) {
     if (pts.size() < 3) return;
     float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
@@ -310,9 +299,7 @@ void Polygon(Canvas& c, const std::vector<Pt>& pts, Rgba colour) {
         }
 }
 
-// A ring of radius r and thickness `thick` (only the part between the angles
-// a0 and a1, screen angles from the right, clockwise).
-void Arc(Canvas& c, float cx, float cy, float r, float thick, Rgba colour, float a0 = -10, float a1 = 10) {
+void Arc(Canvas& c, float cx, float cy, float r, float thick, Rgba colour, float a0, float a1) {
     for (int y = int(cy - r - thick); y <= int(cy + r + thick); ++y)
         for (int x = int(cx - r - thick); x <= int(cx + r + thick); ++x) {
             const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
@@ -326,6 +313,14 @@ void Arc(Canvas& c, float cx, float cy, float r, float thick, Rgba colour, float
             c.Blend(x, y, colour, cover);
         }
 }
+
+namespace {
+
+Rgba Lighter(Rgba c, int by) {
+    return {uint8_t(std::min(255, c.r + by)), uint8_t(std::min(255, c.g + by)), uint8_t(std::min(255, c.b + by)), c.a};
+}
+Rgba Darker(Rgba c, float f) { return {uint8_t(c.r * f), uint8_t(c.g * f), uint8_t(c.b * f), c.a}; }
+Rgba WithAlpha(Rgba c, int a) { return {c.r, c.g, c.b, uint8_t(std::clamp(a, 0, 255))}; }
 
 // A star of `points` points about (cx, cy), turned by `turn`.
 std::vector<Pt> StarPoints(float cx, float cy, float outer, float inner, int points, float turn) {

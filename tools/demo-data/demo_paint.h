@@ -39,6 +39,17 @@ struct Canvas {
     void Paste(const Canvas& other, int x, int y);
 };
 
+// A point of a shape, in pixels.
+struct Pt {
+    float x, y;
+};
+// A filled polygon (even-odd), its edges smoothed by 4 x 4 samples a pixel.
+void Polygon(Canvas& c, const std::vector<Pt>& pts, Rgba colour);
+// A ring about (cx, cy) of radius r and thickness `thick`, soft at its edges
+// (only the part between the angles a0 and a1, in radians: screen angles
+// from the right, clockwise).
+void Arc(Canvas& c, float cx, float cy, float r, float thick, Rgba colour, float a0 = -10, float a1 = 10);
+
 // A small fixed pseudo-random pattern, so pictures stay the same every run.
 uint32_t DemoHash(uint32_t v);
 
@@ -81,8 +92,9 @@ private:
 };
 
 // Colours the demo's panels share: a cream panel with a brown edge (dark
-// text on it reads well) and the dark text itself.
-inline constexpr Rgba kPanelFill{248, 240, 216, 235};
+// text on it reads well), opaque (nothing a screen draws a panel over shows
+// through it as a ghost), and the dark text itself.
+inline constexpr Rgba kPanelFill{248, 240, 216, 255};
 inline constexpr Rgba kPanelEdge{110, 80, 50, 255};
 inline constexpr uint32_t kInk = 0x201810;
 // The names a panel gives the figures a screen writes beside them: lighter
@@ -94,8 +106,7 @@ inline constexpr Rgba kOpaquePanelFill{kPanelFill.r, kPanelFill.g, kPanelFill.b,
 inline constexpr Rgba kHighlightFill{255, 226, 140, 255};
 inline constexpr Rgba kRowRule{200, 185, 150, 255};
 
-// Cells of `cols` x `rows` of `cellW` x `cellH`, each a labelled panel (or,
-// with `frameOnly`, a bare frame that keeps a label under it readable).
+// Cells of `cols` x `rows` of `cellW` x `cellH`, each a labelled panel.
 Canvas LabelledCells(int cellW, int cellH, int cols, int rows, const std::vector<std::string>& labels,
                      int fontSize, Rgba fill = kPanelFill, Rgba edge = kPanelEdge, uint32_t ink = kInk);
 
@@ -159,7 +170,7 @@ Rgba TypeColour(int type);
 
 // Pictures several generators share: a walking sheet of a small person
 // (`rows` rows of 3 frames, each group of four rows the four facings), and a
-// doll's front view as an icon of `size` x `size`.
+// doll as an icon (below).
 Canvas DemoPersonSheet(int rows, Rgba shirt, Rgba hair);
 // A talk or battle stand picture (320 x 720): a person from the waist up, the
 // head and shoulders in the top half.
@@ -173,6 +184,11 @@ struct DemoLook {
     bool smile;
 };
 DemoLook StandPictureLook(uint16_t number);
-Canvas DemoDollIcon(int species, int size);
+// How a demo doll is seen: from behind (the player's side in battle), from
+// the front, or from its left or right (walking that way).
+enum class DollView { Back, Front, Left, Right };
+// A demo doll as an icon of `size` x `size`, seen from `view`; a walking
+// `step` (1 or 2) lifts it a pixel and leans it one way or the other.
+Canvas DemoDollIcon(int species, int size, DollView view = DollView::Front, int step = 0);
 // Frame `frame` of `frames` of the opening movie's scene, `width` x `height`.
 Canvas DemoOpeningFrame(int frame, int frames, int width, int height);

@@ -116,8 +116,12 @@ void WritePicture(DemoWriter& out, const std::string& file, const Canvas& c) {
 
 // One doll in a 128 x 128 cell, standing between rows `top` and `bottom` (the
 // rows the species' height table gives): each species its own shape and
-// colour. `front` shows the face (the opponent's side); `frame` 0-7 bobs it.
-void PaintDoll(Canvas& c, int x0, int y0, int species, bool front, int frame, int top, int bottom) {
+// colour. The front view shows the face (the opponent's side), the back view
+// none (the player's side), a side view one eye and what sticks out ahead
+// (a nose, a beak); `frame` 0-7 bobs it.
+void PaintDoll(Canvas& c, int x0, int y0, int species, DollView view, int frame, int top, int bottom) {
+    const bool front = view == DollView::Front;
+    const float ahead = view == DollView::Left ? -1.0f : view == DollView::Right ? 1.0f : 0.0f;
     const float bob = std::sin(frame * 3.14159f / 4.0f) * 1.5f;
     // The scene draws a cell at 2-5 times its size: the figure keeps to at
     // most 44 rows (and about as wide), standing on the bottom row.
@@ -125,11 +129,14 @@ void PaintDoll(Canvas& c, int x0, int y0, int species, bool front, int frame, in
     const float h = float(bottom - top), cx = x0 + 64.0f, base = y0 + float(bottom) + 0.5f;
     const float cy = y0 + top + h * 0.58f + bob;  // the body's centre
     const Rgba dark{30, 24, 30, 255}, white{255, 255, 255, 255};
+    // Two eyes from the front, the one on the near side from the side.
     auto eyes = [&](float ey, float gap, float size) {
-        if (!front) return;
-        c.Ellipse(cx - gap, ey, size, size * 1.3f, dark), c.Ellipse(cx + gap, ey, size, size * 1.3f, dark);
-        c.Ellipse(cx - gap + size * 0.3f, ey - size * 0.4f, size * 0.35f, size * 0.35f, white);
-        c.Ellipse(cx + gap + size * 0.3f, ey - size * 0.4f, size * 0.35f, size * 0.35f, white);
+        for (float side : {-1.0f, 1.0f}) {
+            if (!front && side != ahead) continue;
+            const float ex = cx + side * gap * (front ? 1.0f : 1.2f);
+            c.Ellipse(ex, ey, size, size * 1.3f, dark);
+            c.Ellipse(ex + size * (front ? 0.3f : 0.4f * ahead), ey - size * 0.4f, size * 0.35f, size * 0.35f, white);
+        }
     };
     switch (species) {
     case 1: {  // Sprigling: a round green sprout with two leaves and brown feet
@@ -147,19 +154,23 @@ void PaintDoll(Canvas& c, int x0, int y0, int species, bool front, int frame, in
     }
     case 2: {  // Emberkit: an orange kit with pointed ears and a flame for a tail
         const Rgba fur{235, 120, 40, 255}, belly{250, 210, 150, 255};
-        c.Glow(cx + 26, cy - 6, 22, {255, 200, 40, 255});
-        c.Ellipse(cx + 26, cy - 4, 9, 14, {240, 70, 20, 230});
-        c.Ellipse(cx + 26, cy - 1, 5, 8, {255, 230, 80, 255});
+        // The tail flame on its right, or behind it when seen from the side.
+        const float tail = ahead != 0 ? cx - ahead * 26 : cx + 26;
+        c.Glow(tail, cy - 6, 22, {255, 200, 40, 255});
+        c.Ellipse(tail, cy - 4, 9, 14, {240, 70, 20, 230});
+        c.Ellipse(tail, cy - 1, 5, 8, {255, 230, 80, 255});
         c.Ellipse(cx, cy + h * 0.12f, h * 0.3f, h * 0.32f, fur);
         if (front) c.Ellipse(cx, cy + h * 0.2f, h * 0.16f, h * 0.2f, belly);
-        const float hy = cy - h * 0.22f;
+        const float hx = cx + ahead * 5, hy = cy - h * 0.22f;
         for (int i = 0; i < 8; ++i) {
-            c.Ellipse(cx - 14 - i * 0.5f, hy - 12 - i * 2.2f, 7 - i * 0.8f, 5 - i * 0.5f, fur);
-            c.Ellipse(cx + 14 + i * 0.5f, hy - 12 - i * 2.2f, 7 - i * 0.8f, 5 - i * 0.5f, fur);
+            c.Ellipse(hx - 14 - i * 0.5f, hy - 12 - i * 2.2f, 7 - i * 0.8f, 5 - i * 0.5f, fur);
+            c.Ellipse(hx + 14 + i * 0.5f, hy - 12 - i * 2.2f, 7 - i * 0.8f, 5 - i * 0.5f, fur);
         }
-        c.Ellipse(cx, hy, h * 0.26f, h * 0.22f, fur);
+        c.Ellipse(hx, hy, h * 0.26f, h * 0.22f, fur);
+        if (ahead != 0) c.Ellipse(hx + ahead * h * 0.24f, hy + 4, h * 0.1f, h * 0.08f, fur);  // the muzzle
         eyes(hy, 9, 3.5f);
         if (front) c.Ellipse(cx, hy + 7, 2.5f, 2, dark);
+        if (ahead != 0) c.Ellipse(hx + ahead * h * 0.32f, hy + 3, 2.5f, 2, dark);
         c.Ellipse(cx - 10, base - 3, 7, 4, fur), c.Ellipse(cx + 10, base - 3, 7, 4, fur);
         break;
     }
@@ -177,11 +188,20 @@ void PaintDoll(Canvas& c, int x0, int y0, int species, bool front, int frame, in
     case 4: {  // Galewing: a white bird with teal wings and a yellow beak
         const Rgba feather{240, 245, 245, 255}, wing{60, 170, 170, 255};
         const float flap = std::sin(frame * 3.14159f / 2.0f) * 4.0f;
-        c.Ellipse(cx - h * 0.42f, cy - flap, h * 0.2f, h * 0.34f, wing);
-        c.Ellipse(cx + h * 0.42f, cy - flap, h * 0.2f, h * 0.34f, wing);
+        const Rgba beak{250, 190, 40, 255};
+        if (ahead == 0) {
+            c.Ellipse(cx - h * 0.42f, cy - flap, h * 0.2f, h * 0.34f, wing);
+            c.Ellipse(cx + h * 0.42f, cy - flap, h * 0.2f, h * 0.34f, wing);
+        }
         c.Ellipse(cx, cy, h * 0.32f, h * 0.42f, feather);
+        if (ahead != 0) {
+            // The near wing folded along its side, the beak pointing ahead.
+            c.Ellipse(cx - ahead * h * 0.06f, cy + h * 0.06f - flap * 0.5f, h * 0.2f, h * 0.3f, wing);
+            for (int i = 0; i < 6; ++i)
+                c.Ellipse(cx + ahead * (h * 0.3f + i * 1.6f), cy - h * 0.12f, 4.5f - i * 0.7f, 3.5f - i * 0.5f, beak);
+        }
         eyes(cy - h * 0.15f, 9, 3.5f);
-        if (front) c.Ellipse(cx, cy - h * 0.02f, 5, 4, {250, 190, 40, 255});
+        if (front) c.Ellipse(cx, cy - h * 0.02f, 5, 4, beak);
         c.Line(cx - 7, base - 8, cx - 8, base, 3, {230, 150, 40, 255});
         c.Line(cx + 7, base - 8, cx + 8, base, 3, {230, 150, 40, 255});
         break;
@@ -206,7 +226,7 @@ Canvas DollSheet(int species, int top, int bottom) {
     Canvas c(128 * 8, 128 * 2);
     for (int cell = 0; cell < 16; ++cell) {
         Canvas figure(128, 128);
-        PaintDoll(figure, 0, 0, species, cell >= 8, cell % 8, top, bottom);
+        PaintDoll(figure, 0, 0, species, cell >= 8 ? DollView::Front : DollView::Back, cell % 8, top, bottom);
         c.Paste(figure, (cell % 8) * 128, (cell / 8) * 128);
     }
     return c;
@@ -385,12 +405,31 @@ void WriteBattleControls(DemoWriter& out) {
 
 }  // namespace
 
-Canvas DemoDollIcon(int species, int size) {
+Canvas DemoDollIcon(int species, int size, DollView view, int step) {
     const DollHeights h = DemoDollHeights(species);
     Canvas big(128, 128), icon(size, size);
-    PaintDoll(big, 0, 0, species, true, 0, h.top, h.bottom);
-    // A box filter down to the icon's size, over the figure's rows.
-    const float scale = float(h.bottom - h.top + 8) / size, x0 = 64 - scale * size / 2, y0 = float(h.top) - 4;
+    PaintDoll(big, 0, 0, species, view, step, h.top, h.bottom);
+    if (step != 0) {
+        // A step leans the figure about the middle of its feet, one way or
+        // the other.
+        const float turn = (step == 1 ? 1.0f : -1.0f) * 0.12f, c = std::cos(turn), s = std::sin(turn);
+        const Canvas upright = big;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const float dx = x + 0.5f - 64, dy = y + 0.5f - h.bottom;
+                const int sx = int(std::floor(64 + c * dx + s * dy)), sy = int(std::floor(h.bottom - s * dx + c * dy));
+                Rgba colour{0, 0, 0, 0};
+                if (sx >= 0 && sy >= 0 && sx < 128 && sy < 128) {
+                    const uint8_t* p = &upright.px[(size_t(sy) * 128 + sx) * 4];
+                    colour = {p[0], p[1], p[2], p[3]};
+                }
+                big.Put(x, y, colour);
+            }
+    }
+    // A box filter down to the icon's size, over the figure's rows; a step
+    // lifts the figure a pixel of the icon.
+    const float scale = float(h.bottom - h.top + 8) / size, x0 = 64 - scale * size / 2;
+    const float y0 = float(h.top) - 4 + (step != 0 ? scale : 0.0f);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float sum[4] = {0, 0, 0, 0}, n = 0;

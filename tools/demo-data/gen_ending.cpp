@@ -240,7 +240,8 @@ Canvas RoadInBlossom() {
     return c;
 }
 
-// back40-41: a lakeside, reeds rushing by in front.
+// back40-41: a lakeside, reeds rushing by in front, below the walkers'
+// heads.
 Canvas Lakeside() {
     Canvas c = Sky({120, 180, 235, 255}, {210, 230, 245, 255}, {255, 255, 255, 230}, 4, 5);
     Hills(c, 58, {{5, 2, 0.6f}, {2, 5, 0.2f}}, {120, 150, 170, 255});
@@ -257,8 +258,8 @@ Canvas Reeds() {
     for (int i = 0; i < 3; ++i) {
         const float x = 30.0f + i * 100.0f;
         for (int k = 0; k < 4; ++k)
-            c.Line(x + k * 3, 180, x + k * 3 + (k - 1.5f) * 4, 100.0f + (k % 2) * 10, 1.5f, {60, 100, 45, 255});
-        c.Ellipse(x + 4, 98, 1.8f, 6, {120, 80, 45, 255});
+            c.Line(x + k * 3, 180, x + k * 3 + (k - 1.5f) * 4, 116.0f + (k % 2) * 10, 1.5f, {60, 100, 45, 255});
+        c.Ellipse(x + 4, 114, 1.8f, 6, {120, 80, 45, 255});
     }
     return c;
 }
@@ -548,10 +549,11 @@ Canvas RoleRows(bool lit) {
     return c;
 }
 
-// The screen writes its messages in white, on the footer: a dark band.
+// The screen writes its messages in white, on the footer: a dark band,
+// opaque (the menu's panel behind it doesn't show through).
 Canvas DarkFooter(int width, int height) {
     Canvas c(width, height);
-    c.Panel(0, 0, width, height, {50, 45, 75, 240}, {200, 185, 150, 255});
+    c.Panel(0, 0, width, height, {50, 45, 75, 255}, {200, 185, 150, 255});
     return c;
 }
 

@@ -525,17 +525,18 @@ Canvas Footprints(int cols, int rows) {
 void WritePausePictures(DemoWriter& out) {
     const std::string pause = "dat\\rv_dat1\\pause\\";
     const auto write = [&](const char* file, const Canvas& c) { out.WritePng(pause + file, c.width, c.height, c.px); };
+    // Opaque, as the talk window's: the field doesn't show through.
     Canvas textBox(480, 88);
-    textBox.Panel(0, 0, 480, 88, {252, 248, 236, 240}, kPanelEdge, 3);
+    textBox.Panel(0, 0, 480, 88, {252, 248, 236, 255}, kPanelEdge, 3);
     write("textBox.png", textBox);
     write("close.png", LabelledCells(64, 24, 1, 1, {"Close"}, 16));
     write("end.png", LabelledCells(64, 24, 1, 1, {"End"}, 16));
     Canvas yesNo(80, 56);
-    yesNo.Panel(0, 0, 80, 56, {252, 248, 236, 245}, kPanelEdge);
+    yesNo.Panel(0, 0, 80, 56, {252, 248, 236, 255}, kPanelEdge);
     write("yesNoBox.png", yesNo);
     const char* names[6] = {"Party", "Bag", "Profile", "Puppets", "Save", "Options"};
-    const Rgba tints[6] = {{250, 220, 200, 240}, {230, 240, 200, 240}, {210, 225, 250, 240},
-                           {240, 215, 245, 240}, {250, 240, 190, 240}, {215, 235, 235, 240}};
+    const Rgba tints[6] = {{250, 220, 200, 255}, {230, 240, 200, 255}, {210, 225, 250, 255},
+                           {240, 215, 245, 255}, {250, 240, 190, 255}, {215, 235, 235, 255}};
     Canvas icons(76 * 6, 72);
     const Labeller label(13);
     for (int i = 0; i < 6; ++i) {
@@ -593,8 +594,12 @@ void WriteEffects(DemoWriter& out) {
         {"mgmg", "m"}, {"mugmug", "mm"}, {"q", "?"}, {"jitome", "-_-"}, {"wa", "!?"}};
     for (const auto& [name, symbol] : balloons) write(efct + name + ".png", Balloon(symbol));
     const std::string map = kMap + "mapEfct\\";
+    // The plate under the map's name as the player arrives and under the
+    // money in the shop, both written in black over the field: a light,
+    // opaque panel (stretched over 60 rows of the screen, its edge stays
+    // thin).
     Canvas nameBase(320, 48);
-    nameBase.Panel(0, 0, 320, 48, {30, 40, 70, 200}, {200, 190, 150, 255});
+    nameBase.Panel(0, 0, 320, 48, kPanelFill, kPanelEdge);
     write(map + "mapNameBase.png", nameBase);
     for (const char* name : {"petal", "snow", "sphere"}) sheet(map + name + ".png", 16, 1, 1);
     sheet(map + "soul.png", 32, 4, 1);
@@ -854,14 +859,19 @@ void WriteObjectPictures(DemoWriter& out) {
     // The party's lead doll walks behind the player as the follower (object
     // 892), drawn with picture 400 + its species, sheet = its costume: each
     // demo doll's four sheets of 3 x 12 cells, the doll standing at the
-    // bottom of every cell and bobbing up a pixel on the middle frame.
+    // bottom of every cell. As the people's sheets: rows 0-3 face down, left,
+    // right and up (the rows after them again), column 0 stands, 1 and 2 step
+    // (lifted a pixel, leaning one way and the other).
+    const DollView facings[4] = {DollView::Front, DollView::Left, DollView::Right, DollView::Back};
     for (uint16_t species = 1; species <= 5; ++species) {
         const uint16_t picture = uint16_t(400 + species);
         flags[picture] = 1;
-        const Canvas doll = DemoDollIcon(species, 22);
         Canvas sheet(96, 32 * 12);
-        for (int row = 0; row < 12; ++row)
-            for (int frame = 0; frame < 3; ++frame) sheet.Paste(doll, frame * 32 + 5, row * 32 + 9 - (frame == 1));
+        for (int facing = 0; facing < 4; ++facing)
+            for (int frame = 0; frame < 3; ++frame) {
+                const Canvas doll = DemoDollIcon(species, 22, facings[facing], frame);
+                for (int row = facing; row < 12; row += 4) sheet.Paste(doll, frame * 32 + 5, row * 32 + 9);
+            }
         // Dressed as in battle; the fourth costume, which no demo doll
         // wears, looks as the usual one.
         for (int costume = 0; costume < 4; ++costume) {

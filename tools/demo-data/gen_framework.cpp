@@ -137,7 +137,8 @@ void WriteFrameworkDemoData(DemoWriter& out) {
         for (int x = 0; x < menuBack.width; ++x) menuBack.Blend(x, y, {50, 65, 110, 255}, 0.92f * t);
     }
     write(graphic + "menuBack.png", menuBack);
-    // Boxes for dark text: light panels. The yes/no and Buy/Sell/Leave boxes
+    // Boxes for dark text: light panels, opaque (the field under the talk
+    // window would show through as a ghost). The yes/no and Buy/Sell/Leave boxes
     // are drawn at (380, 211) and (380, 189) of the half-size layer with
     // their answers from x 404, 22 pixels a row: they fit those rows and end
     // above the text box (y 272) and inside the layer (x 480). The list box
@@ -146,7 +147,7 @@ void WriteFrameworkDemoData(DemoWriter& out) {
          {std::tuple<const char*, int, int, int>{"textBox.png", 900, 150, 4}, {"yesNoBox.png", 80, 56, 3},
           {"shopBox.png", 80, 78, 3}, {"listBox.png", 174, 76, 3}}) {
         Canvas box(w, h);
-        box.Panel(0, 0, w, h, {252, 248, 236, 240}, kPanelEdge, border);
+        box.Panel(0, 0, w, h, {252, 248, 236, 255}, kPanelEdge, border);
         write(graphic + file, box);
     }
     // The cursor: a small arrow pointing down, filling its 12 x 8 picture.

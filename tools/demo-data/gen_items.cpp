@@ -1,6 +1,8 @@
 // The item screen's, town map's, encyclopedia's and profile's data: their
 // pictures, a shop list, the town-map tables and the doll captions.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -32,7 +34,7 @@ const DemoPicture kItemPictures[] = {
 const DemoPicture kTownPictures[] = {
     {"back.png", 480, 360, 1, 1},     {"town0Base.png", 448, 304, 1, 1}, {"town1Base.png", 272, 272, 1, 1},
     {"town2Base.png", 304, 144, 1, 1}, {"town3Base.png", 304, 208, 1, 1}, {"csr.png", 32, 32, 2, 1},
-    {"icon.png", 16, 16, 4, 1},       {"pIcon.png", 16, 16, 1, 1},       {"name.png", 160, 24, 1, 1},
+    {"icon.png", 16, 16, 4, 1},       {"pIcon.png", 16, 16, 1, 1},       {"name.png", 176, 24, 1, 1},
     {"change.png", 180, 20, 1, 1},
 };
 
@@ -87,13 +89,38 @@ Canvas ProfilePicture(const DemoPicture& p) {
     return c;
 }
 
+// A gold arrowhead with a dark outline filling a cell of `w` x `h`, its tip
+// in the middle of the top edge, or with `right` of the right edge.
+Canvas Arrowhead(int w, int h, bool right) {
+    Canvas c(w, h);
+    const int length = right ? w : h;
+    const float mid = ((right ? h : w) - 1) / 2.0f;
+    c.Shape(
+        [&](int x, int y) {
+            const int along = right ? w - 1 - x : y, across = right ? y : x;  // from the tip
+            return x >= 0 && y >= 0 && x < w && y < h && std::abs(across - mid) <= (along + 1.0f) * mid / length;
+        },
+        {255, 200, 40, 255}, {120, 70, 10, 255}, 1);
+    return c;
+}
+
 // The item list's cells: 0 empty, 1 an item and 4 Back are panels; 2 (the
 // cursor) and 3 (the item being moved) are drawn over an item's name and
 // count, so they are frames with a light tint that keep those readable.
 // The pocket tab cursor is one bracket, drawn on the left of the tab and
-// mirrored on its right.
+// mirrored on its right. The shop's bars, laid over the pocket tabs, name
+// the money written on them (ending at x 440, y 18), the buy bar also the
+// shop's list under it (its pocket tabs hidden). The arrow telling of more
+// items above points up, drawn turned round for more below.
 Canvas ItemPicture(const DemoPicture& p) {
     const std::string file = p.file;
+    if (file == "pageCsr.png") return Arrowhead(p.width, p.height, false);
+    if (file == "buyBase.png" || file == "sellBase.png") {
+        Canvas c = MenuPicture(file, p.width, p.height, 1, 1);
+        Labeller(14).EndingAt(c, 372, 22, "Money", kCaptionInk);
+        if (file == "buyBase.png") Labeller(16).At(c, 18, 20, "For sale", kInk);
+        return c;
+    }
     if (file == "genreMenu.png") {
         // The pocket tabs, drawn 66 pixels apart: the cursor's brackets cover
         // 7 pixels at the left of a tab and 10 at its right, so each pocket's
@@ -138,6 +165,139 @@ Canvas ItemPicture(const DemoPicture& p) {
     return c;
 }
 
+// The demo's places on the town map, in the first region (Farrowmere, a grid
+// of 28 x 19 cells): the village, three cells east of it the road, and two
+// cells north of that, on the road, Dorudaz Hall.
+constexpr int kTownColumns = 28;
+constexpr int kVillageCell = 289, kRoadCell = 292, kHallCell = 236;
+constexpr Rgba kPlaceMarker{255, 250, 235, 255};
+
+// The centre of a region's cell in the base picture (16 pixels a cell: the
+// screen draws the base at twice its size on a grid of 32).
+float CellX(int cell) { return (cell % kTownColumns) * 16 + 8.0f; }
+float CellY(int cell) { return (cell / kTownColumns) * 16 + 8.0f; }
+
+// A small tree of the region's woods, its crown round (cx, cy).
+void MapTree(Canvas& c, float cx, float cy) {
+    c.Fill(int(cx) - 1, int(cy) + 2, 2, 4, {100, 70, 40, 255});
+    c.Ellipse(cx, cy, 4.5f, 4.0f, {40, 110, 50, 255});
+    c.Ellipse(cx - 1, cy - 1, 2.0f, 1.6f, {80, 150, 70, 255});
+}
+
+// Farrowmere: the sea round a green land with woods, hills and a lake, the
+// village (Birchwood) in a clearing with its roofs round it and the road
+// leaving it east and running north (Mistral Road). Each place is a round
+// marker in the middle of its cell, where the screen draws the place's icon
+// once it is visited; the labels, written from a cell's middle to the right
+// and down, have open land there.
+Canvas FarrowmereMap(int width, int height) {
+    Canvas c(width, height);
+    c.Fill(0, 0, width, height, {70, 130, 200, 255});
+    for (int k = 0; k < 40; ++k) {  // glints on the sea
+        const int x = int(DemoHash(uint32_t(k * 2 + 1)) % uint32_t(width)), y = int(DemoHash(uint32_t(k * 2 + 2)) % uint32_t(height));
+        c.Fill(x, y, 5, 1, {140, 185, 235, 255});
+    }
+    const float cx = width / 2.0f, cy = height / 2.0f + 6;
+    const auto land = [&](int x, int y) {
+        const float dx = (x + 0.5f - cx) / (width * 0.44f), dy = (y + 0.5f - cy) / (height * 0.40f);
+        const float a = std::atan2(dy, dx);
+        return dx * dx + dy * dy < 1.0f + 0.10f * std::sin(5 * a) + 0.06f * std::sin(11 * a + 1);
+    };
+    c.Shape(land, {120, 185, 95, 255}, {225, 205, 150, 255}, 3);
+    // Hills in the north-west, a lake in the east.
+    for (const auto& [hx, hy] : {std::pair{70.0f, 86.0f}, {96.0f, 74.0f}, {122.0f, 90.0f}}) {
+        c.Ellipse(hx, hy, 14, 9, {150, 130, 90, 255});
+        c.Ellipse(hx - 3, hy - 3, 7, 4, {185, 165, 120, 255});
+    }
+    c.Ellipse(330, 110, 26, 15, {225, 205, 150, 255});
+    c.Ellipse(330, 110, 23, 12, {80, 145, 215, 255});
+    // Woods: south of the village, beside the road and in the east.
+    const std::pair<float, float> woods[] = {{110, 220}, {300, 210}, {360, 180}, {250, 70}};
+    for (int w = 0; w < 4; ++w)
+        for (int k = 0; k < 9; ++k)
+            MapTree(c, woods[w].first + float(DemoHash(uint32_t(w * 31 + k)) % 40) - 20,
+                    woods[w].second + float(DemoHash(uint32_t(w * 57 + k + 7)) % 26) - 13);
+    // The village's clearing and roofs, round its cell but outside it.
+    const float vx = CellX(kVillageCell), vy = CellY(kVillageCell);
+    c.Ellipse(vx, vy, 20, 16, {205, 215, 150, 255});
+    for (const auto& [rx, ry] : {std::pair{-14.0f, -9.0f}, {13.0f, -10.0f}, {-13.0f, 9.0f}}) {
+        c.Fill(int(vx + rx) - 3, int(vy + ry) - 1, 7, 4, {214, 196, 160, 255});
+        Polygon(c, {{vx + rx - 4, vy + ry - 1}, {vx + rx + 4, vy + ry - 1}, {vx + rx, vy + ry - 5}}, {180, 60, 50, 255});
+    }
+    // The road: east out of the village to its own place, then north,
+    // fading where nobody has been.
+    const float rx = CellX(kRoadCell), ry = CellY(kRoadCell);
+    const Rgba road{225, 205, 150, 255};
+    c.Line(vx, vy, rx, ry, 3, road);
+    c.Line(rx, ry, rx, 70, 3, road);
+    for (int y = 66; y > 40; y -= 8) c.Line(rx, float(y), rx, float(y - 4), 3, road);
+    for (int cell : {kVillageCell, kRoadCell, kHallCell}) {
+        c.Ellipse(CellX(cell), CellY(cell), 5.5f, 5.5f, {90, 60, 40, 255});
+        c.Ellipse(CellX(cell), CellY(cell), 4.0f, 4.0f, kPlaceMarker);
+    }
+    return c;
+}
+
+// The town map's pieces (drawn at twice their size): the place icons (cells
+// 0 and 1 a town unvisited and visited, 2 and 3 a road; the screen draws the
+// visited ones), the player's pin (drawn 14 pixels above the current place,
+// its point on the cell's middle), the cursor, a ring round the place open
+// at its lower right, where the place's label is written from the cell's
+// middle (two frames, blinking), the plate of the region's name and the
+// sign of the regions' change.
+Canvas TownPicture(const DemoPicture& p) {
+    const std::string file = p.file;
+    const Rgba dark{90, 60, 40, 255};
+    if (file == "town0Base.png") return FarrowmereMap(p.width, p.height);
+    if (file == "icon.png") {
+        Canvas c(p.width * p.cols, p.height);
+        for (int cell = 0; cell < 4; ++cell) {
+            const bool visited = cell % 2 == 1;
+            const float x = cell * 16.0f;
+            c.Ellipse(x + 8, 8, 7.5f, 7.5f, dark);
+            c.Ellipse(x + 8, 8, 6.3f, 6.3f, visited ? Rgba{250, 240, 205, 255} : Rgba{200, 200, 200, 255});
+            if (cell < 2) {  // a house
+                c.Fill(int(x) + 5, 8, 6, 4, visited ? Rgba{214, 196, 160, 255} : Rgba{170, 170, 170, 255});
+                Polygon(c, {{x + 3.5f, 8.5f}, {x + 12.5f, 8.5f}, {x + 8, 3.5f}},
+                          visited ? Rgba{190, 60, 50, 255} : Rgba{130, 130, 130, 255});
+                c.Fill(int(x) + 7, 10, 2, 2, dark);
+            } else {  // a signpost
+                c.Fill(int(x) + 7, 5, 2, 8, dark);
+                c.Fill(int(x) + 4, 5, 8, 3, visited ? Rgba{190, 140, 80, 255} : Rgba{150, 150, 150, 255});
+            }
+        }
+        return c;
+    }
+    if (file == "pIcon.png") {
+        Canvas c(p.width, p.height);
+        Polygon(c, {{4.5f, 6.5f}, {11.5f, 6.5f}, {8, 15.5f}}, {200, 40, 40, 255});
+        c.Ellipse(8, 5.5f, 4.5f, 4.5f, {200, 40, 40, 255});
+        c.Ellipse(8, 5.5f, 1.8f, 1.8f, {255, 255, 255, 255});
+        return c;
+    }
+    if (file == "csr.png") {
+        Canvas c(p.width * p.cols, p.height);
+        constexpr float kPi = 3.14159265f;
+        for (int frame = 0; frame < 2; ++frame) {
+            Canvas ring(p.width, p.height);
+            Arc(ring, 16, 16, 12, 4.5f, dark, 0.6f * kPi, 1.9f * kPi);
+            Arc(ring, 16, 16, 12, 2.5f, frame == 0 ? Rgba{255, 200, 40, 255} : Rgba{255, 235, 140, 255}, 0.62f * kPi,
+                     1.88f * kPi);
+            c.Paste(ring, frame * p.width, 0);
+        }
+        return c;
+    }
+    if (file == "name.png") {
+        // Drawn from 298 pixels left of twice the name's width, the name
+        // written from x 20: the plate's right end stands 34 pixels past it.
+        Canvas c(p.width, p.height);
+        c.Panel(0, 0, p.width, p.height, kOpaquePanelFill, kPanelEdge, 2);
+        return c;
+    }
+    if (file == "change.png") return LabelledCells(p.width, p.height, 1, 1, {"L / R: change region"}, 12);
+    return MenuPicture(p.file, p.width, p.height, p.cols, p.rows);
+}
+
 // The encyclopedia's overlays (base1.png for the list, base2.png for the
 // favourite chooser), laid over the list rows and the doll's picture: clear
 // where those show, with a frame round the screen, a groove for the scroll
@@ -164,8 +324,12 @@ void WritePictures(DemoWriter& out, const std::string& folder, const DemoPicture
         const DemoPicture& p = pictures[i];
         const std::string file = p.file;
         const bool book = folder == std::string(kDollImageFolder) + "\\book";
+        const bool town = folder == std::string(kMapDataFolder) + "\\town";
         const Canvas c = folder == "dat\\rv_dat1\\profile"       ? ProfilePicture(p)
+                         : town                                ? TownPicture(p)
                          : book && file.rfind("base", 0) == 0 ? BookOverlay(p, file == "base2.png")
+                         // The list's cursor, drawn left of the row it marks, points at it.
+                         : book && file == "csr.png"            ? Arrowhead(p.width, p.height, true)
                          : folder == kItemDataFolder && LabelsOf(folder, file).empty() ? ItemPicture(p)
                                                               : MenuPicture(p.file, p.width, p.height, p.cols,
                                                                             p.rows, LabelsOf(folder, p.file));
@@ -192,12 +356,12 @@ void WriteItemsDemoData(DemoWriter& out) {
               "385,Skill Card 000\r\n700,Nothing\r\n2000,Nothing\r\n577,Travel Charm\r\n"
               "386,Skill Card 001\r\n129,Puppet Box Key\r\n");
 
-    // The demo maps lie in the first region: the village at cell 289, the
-    // road at cell 292 and Dorudaz Hall two cells north of it, at 236.
+    // The demo maps lie in the first region: the village at its cell, the
+    // road at its own and Dorudaz Hall north along the road.
     std::string index = "map,name,region,cell\r\n";
     char row[128];
     for (int map = 1; map <= kDemoMaps[std::size(kDemoMaps) - 1].number; ++map) {
-        const int cell = map == 23 ? 289 : map == 24 ? 292 : map == 25 ? 236 : 0;
+        const int cell = map == 23 ? kVillageCell : map == 24 ? kRoadCell : map == 25 ? kHallCell : 0;
         std::snprintf(row, sizeof row, "%d,%s,0,%d\r\n", map, *DemoMapName(map) ? DemoMapName(map) : "-", cell);
         index += row;
     }
@@ -205,12 +369,12 @@ void WriteItemsDemoData(DemoWriter& out) {
     for (int region = 0; region < 4; ++region) {
         std::string places = "cell,icon,visitedIcon,label,visitedLabel,map\r\n";
         for (int cell = 1; cell <= 300; ++cell) {
-            if (region == 0 && cell == 289)
-                places += "289,2,3,Unknown town," + std::string(DemoMapName(23)) + ",23\r\n";
-            else if (region == 0 && cell == 292)
-                places += "292,2,5,Unknown road," + std::string(DemoMapName(24)) + ",24\r\n";
-            else if (region == 0 && cell == 236)
-                places += "236,2,3,Unknown place," + std::string(DemoMapName(25)) + ",25\r\n";
+            if (region == 0 && cell == kVillageCell)
+                places += std::to_string(cell) + ",2,3,Unknown town," + DemoMapName(23) + ",23\r\n";
+            else if (region == 0 && cell == kRoadCell)
+                places += std::to_string(cell) + ",2,5,Unknown road," + DemoMapName(24) + ",24\r\n";
+            else if (region == 0 && cell == kHallCell)
+                places += std::to_string(cell) + ",2,3,Unknown place," + DemoMapName(25) + ",25\r\n";
             else {
                 std::snprintf(row, sizeof row, "%d,0,0,0,0,0\r\n", cell);
                 places += row;

@@ -7,6 +7,7 @@
 #include "data/skill_doll.h"
 #include "menus/items.h"
 #include "menus/party_menu.h"
+#include "menus/puppet_box.h"
 
 namespace {
 
@@ -33,8 +34,10 @@ std::vector<std::string> IdCellLabels(IdPicture picture) {
     case IdPicture::PartyCommands: return ByCell(kPartyCommandCells, [](int k) { return kPartyCommandNames[k]; });
     case IdPicture::ItemCommands: return ByCell(kItemCommandCells, [](int k) { return kItemCommandNames[k]; });
     case IdPicture::ItemPockets: return ByCell(7, [](int k) { return PocketName(uint8_t(k)); });
-    // Marks 1-5 favour stats 1-5; 0 (none) is never drawn.
-    case IdPicture::MarkSeals: return ByCell(6, [](int k) { return k == 0 ? "" : kStatNames[k]; });
+    // Marks 1-5 favour stats 1-5; a doll has mark 0 until its first
+    // reincarnation, and the status page and the training header draw cell 0
+    // for it under the name the box gives it.
+    case IdPicture::MarkSeals: return ByCell(6, [](int k) { return k == 0 ? kMarkNames[0] : kStatNames[k]; });
     case IdPicture::IndividualValues: return ByCell(16, [](int k) { return std::to_string(k); });
     }
     return {};

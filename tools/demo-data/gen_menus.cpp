@@ -193,7 +193,7 @@ Canvas StatusPicture(const DemoPicture& p) {
         if (file == "skillBase.png") SkillInfoHeadings(c, {4, 5, 25, 27, 45, 65, 88});
         return c;
     }
-    // The mark's seal (cell = mark, the stat it favours) and the individual
+    // The mark's seal (cell = mark: none, or the stat it favours) and the individual
     // values' cells (cell = value).
     if (file == "seal.png") return MenuPicture(file, p.width, p.height, p.cols, p.rows, IdCellLabels(IdPicture::MarkSeals));
     if (file == "indivi.png")
@@ -213,14 +213,83 @@ Canvas StatusPicture(const DemoPicture& p) {
     return MenuPicture(file, p.width, p.height, p.cols, p.rows);
 }
 
-// The puppet box's pictures: the carry modes' tabs and the two command
-// menus carry their words; the rest are plain plates.
+// The puppet box's layout on its work surface, its doll icons 40 x 40: the
+// party row's places at (36 i + 4, 45); the grid of a box's base at (36 c + 4,
+// 40 r + 6) of the base, which stands at (0, 108) with the previous and next
+// boxes' bases a base's width to either side (so the next box's base lies
+// under the shown doll's panel, whose lines run from y 196 to the held item's
+// at y 305); the box name centred at x 119 from y 96 with the arrows at (31,
+// 95) and (198, 95); the carry modes' tabs at (117 + 58 mode, 9); the cursor
+// 12 pixels left of and 28 above the middle of the top edge of the icon it
+// points at.
+constexpr int kBoxBaseY = 108, kHeldItemLineY = 305, kBoxFontSize = 14;
+// The places are light wells, so the doll's panel reads as well over the
+// next box's as beside them.
+constexpr Rgba kSlotFill{240, 231, 206, 255}, kSlotEdge{206, 188, 150, 255};
+constexpr Rgba kCursorFill{255, 200, 40, 255}, kCursorEdge{120, 70, 10, 255};
+
+// The place under an icon drawn with its top-left corner at (x, y).
+void IconSlot(Canvas& c, int x, int y) { c.Panel(x + 4, y + 2, 32, 36, kSlotFill, kSlotEdge, 1); }
+
+// The box's pictures: the backdrop with the carry modes' tabs, the party
+// row's places and the box name's tab; a box's base with its 6 x 5 places,
+// tall enough for the doll's panel written over the next box's base; the
+// cursor, an arrow over the icon whose tip touches its top edge, clear of
+// the tabs above the party row (the carrying cursor an open arrow, so the
+// carried doll shows through it); the box name's arrows, left and right,
+// clear of the base's top edge; the mark of a checked place; and the two
+// command menus with their words.
 Canvas BoxPicture(const DemoPicture& p) {
     const std::string file = p.file;
+    const Labeller label(12);
+    if (file == "base.png") {
+        const int height = kHeldItemLineY + kBoxFontSize + 5 - kBoxBaseY;
+        Canvas c(p.width, height);
+        c.Panel(0, 0, p.width, height, kOpaquePanelFill, kPanelEdge, 2);
+        for (int slot = 0; slot < 30; ++slot) IconSlot(c, 36 * (slot % 6) + 4, 40 * (slot / 6) + 6);
+        return c;
+    }
+    if (file == "cursor1.png" || file == "cursor2.png" || file == "c_cursor1.png" || file == "c_cursor2.png") {
+        // The tip on the bottom row's middle (12, 27); nothing above row 12,
+        // the row of the tabs' bottom edge over the party row.
+        const bool carrying = file[0] == 'c' && file[1] == '_';
+        // Short, so that over the first row it hides little of the box name
+        // above it.
+        const auto head = [](int x, int y, int hollow) {
+            const int half = 27 - y, dx = std::abs(x - 12);
+            return y >= 20 && y <= 27 && dx <= half && dx > half - hollow;
+        };
+        const auto arrow = [&](int x, int y) { return head(x, y, 99) || (y >= 15 && y < 20 && std::abs(x - 12) <= 2); };
+        const auto chevron = [&](int x, int y) { return head(x, y, 4); };
+        Canvas c(p.width, p.height);
+        const Rgba fill = file.find('2') != std::string::npos ? Rgba{255, 230, 120, 255} : kCursorFill;
+        if (carrying) c.Shape(chevron, fill, kCursorEdge, 1);
+        else c.Shape(arrow, fill, kCursorEdge, 1);
+        return c;
+    }
+    if (file == "boxCsr.png") {
+        Canvas c(p.width * 2, p.height);
+        for (int cell = 0; cell < 2; ++cell)
+            c.Shape(
+                [&](int x, int y) {
+                    const int along = cell == 0 ? x - 1 : 2 * p.width - 2 - x;  // from the tip
+                    return x >= cell * p.width && x < (cell + 1) * p.width && along >= 0 && along <= 6 &&
+                           std::abs(y - 6) <= along * 5 / 6;
+                },
+                kCursorFill, kCursorEdge, 1);
+        return c;
+    }
+    if (file == "check.png") {
+        Canvas c(p.width, p.height);
+        c.Ellipse(8, 8, 7.5f, 7.5f, {30, 110, 50, 255});
+        c.Ellipse(8, 8, 6.3f, 6.3f, {70, 170, 90, 255});
+        c.Line(4.5f, 8.5f, 7, 11, 2, {255, 255, 255, 255});
+        c.Line(7, 11, 11.5f, 5, 2, {255, 255, 255, 255});
+        return c;
+    }
     if (file != "back1.png" && file != "commandMenu.png" && file != "commandMenu2.png")
         return MenuPicture(file, p.width, p.height, p.cols, p.rows);
     Canvas c = MenuPicture(file, p.width, p.height, 1, 1);
-    const Labeller label(12);
     if (file == "back1.png") {
         // The carry modes' tabs, under their marker at (117 + 58 mode, 9).
         const char* modes[2] = {"Puppets", "Items"};
@@ -228,6 +297,10 @@ Canvas BoxPicture(const DemoPicture& p) {
             c.Panel(117 + 58 * mode, 9, 58, 20, kPanelFill, kPanelEdge, 1);
             label.InBox(c, 117 + 58 * mode, 9, 58, 20, modes[mode], kInk);
         }
+        // The party row, and the box name's tab, its foot under the base.
+        c.Panel(2, 41, 224, 47, kOpaquePanelFill, kPanelEdge, 2);
+        for (int i = 0; i < 6; ++i) IconSlot(c, 36 * i + 4, 45);
+        c.Panel(24, 89, 190, kBoxBaseY + 6 - 89, kOpaquePanelFill, kPanelEdge, 2);
         return c;
     }
     // The commands, one a row where the cursor stands (8 + 20 c).
@@ -389,14 +462,46 @@ void WriteNetworkPictures(DemoWriter& out) {
 
 }  // namespace
 
+// A party row's plate: plain, under the list's cursor (raised), chosen for
+// the command menu, or the swap's target on its source row; the row of the
+// doll in battle ("btl") in a warmer cream. The doll in battle's sign, over
+// its icon's corner, is two crossed blades.
+Canvas PartyRowPicture(const DemoPicture& p) {
+    const std::string file = p.file;
+    if (file == "battleIcon.png") {
+        Canvas c(p.width, p.height);
+        c.Ellipse(8, 8, 7.5f, 7.5f, {40, 60, 130, 255});
+        c.Ellipse(8, 8, 6.3f, 6.3f, {80, 120, 200, 255});
+        for (int side : {-1, 1}) {
+            // A blade from its hilt low on one side up to its point high
+            // on the other, a guard across it.
+            c.Line(8 - 4.0f * side, 12.0f, 8 + 4.0f * side, 3.0f, 1.5f, {245, 245, 255, 255});
+            c.Line(8 - 5.0f * side, 9.5f, 8 - 1.5f * side, 11.0f, 1.3f, {255, 205, 60, 255});
+        }
+        return c;
+    }
+    const bool battle = file.rfind("btl", 0) == 0;
+    const char last = file[file.size() - 5];  // "box.png" 'x', "...Box1.png" '1'
+    const int kind = last >= '1' && last <= '3' ? last - '0' : 0;
+    const Rgba fills[2][4] = {{kPanelFill, kHighlightFill, {255, 240, 190, 255}, {205, 225, 250, 255}},
+                              {{250, 228, 212, 255}, {255, 196, 140, 255}, {255, 218, 178, 255}, {220, 210, 245, 255}}};
+    const Rgba edges[4] = {kPanelEdge, {200, 130, 20, 255}, {200, 130, 20, 255}, {60, 100, 170, 255}};
+    Canvas c(p.width, p.height);
+    c.Panel(0, 0, p.width, p.height, fills[battle][kind], edges[kind], 2);
+    return c;
+}
+
 void WriteMenusDemoData(DemoWriter& out) {
     const std::vector<std::string> commands = IdCellLabels(IdPicture::PartyCommands);
     for (const DemoPicture& p : kPartyMenuPictures) {
+        const std::string file = p.file;
         // The commands' cells stand over each other (the costume screen's
         // answers over its Return button): opaque.
-        Canvas c = std::string(p.file) == "command.png"
-                       ? LabelledCells(p.width, p.height, p.cols, p.rows, commands, 16, kOpaquePanelFill)
-                       : MenuPicture(p.file, p.width, p.height, p.cols, p.rows);
+        Canvas c = file == "command.png" ? LabelledCells(p.width, p.height, p.cols, p.rows, commands, 16, kOpaquePanelFill)
+                   : file == "box.png" || file.rfind("slcBox", 0) == 0 || file.rfind("btl", 0) == 0 ||
+                           file == "battleIcon.png"
+                       ? PartyRowPicture(p)
+                       : MenuPicture(file, p.width, p.height, p.cols, p.rows);
         if (std::string(p.file) == "hpBase.png") {  // a faint groove: the HP figures are written across it
             c = Canvas(p.width, p.height);
             c.Fill(0, 0, p.width, p.height, {225, 215, 190, 255});

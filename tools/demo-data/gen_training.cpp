@@ -157,8 +157,17 @@ Canvas AbilityPlate() {
     return c;
 }
 
+// The header (drawn at (16, 16)): the doll's PP is written centred on x 870
+// of the screen from y 66, in large doubled digits; its name stands before it.
+Canvas Header(const TrainingPicture& p) {
+    Canvas c = MenuPicture(p.file, p.width, p.height, 1, 1);
+    Labeller(12).EndingAt(c, 390, 28, "PP", kCaptionInk);
+    return c;
+}
+
 Canvas Picture(const TrainingPicture& p) {
     const std::string file = p.file;
+    if (file == "header.png") return Header(p);
     if (file == "menuBase.png") return PlateWithRowNames(p.width, p.height, kMenuRows, TrainingMenuRowLabels());
     if (file == "menuCommand.png") return LabelledCells(p.width, p.height, 1, 5, TrainingMenuRowLabels(), 16, kHighlightFill);
     if (file == "statusBase.png") return StatPointsPlate();
