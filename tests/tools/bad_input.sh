@@ -58,6 +58,7 @@ check 2 "the game folder missing can't be read: No such file or directory" "$swe
 check 2 "the folder text\.txt/keep \(--keep\) can't be made: Not a directory" "$sweep" --data game --keep text.txt/keep
 # battle-sim-frames, also through battle-sim
 check 2 "unknown argument --frob" "$sim" --data game --frames-png frames --frob
+check 2 "^battle-sim: --anim needs a skill id 1-1023" "$sim" --anim 1024 --data game --frames-png frames
 check 2 "--every needs a number" "$frames" --data game --frames-png frames --every x
 check 2 "the folder text\.txt/frames can't be made: Not a directory" "$frames" --data game --frames-png text.txt/frames
 # arc-pack

@@ -80,12 +80,17 @@ constexpr long long kAnimFrameCap = 3000;
 constexpr uint8_t kWildLevel = 7, kWildStyle = 0;
 constexpr uint16_t kWildSpecies = 3;
 
-const char* const kUsage =
-    "usage: battle-sim-frames --frames-png DIR [--every K] [--max-frames N] --data GAME_FOLDER "
+const char* const kUsageArguments =
+    " --frames-png DIR [--every K] [--max-frames N] --data GAME_FOLDER "
     "[--seed N] [--party-a FILE] [--party-b FILE] [--quiet] [--anim ID [--side S]]\n";
 
+// The name this program answers by: battle-sim-frames, or battle-sim when
+// battle-sim handed it the run, so that its messages name the command typed.
+const char* g_name = "battle-sim-frames";
+
 int Usage(const char* why) {
-    std::fprintf(stderr, "battle-sim-frames: %s\n%s", why, kUsage);
+    std::fprintf(stderr, "%s: %s\n", g_name, why);
+    std::fprintf(stderr, "usage: %s%s", g_name, kUsageArguments);
     return 2;
 }
 
@@ -151,7 +156,7 @@ int PlayAnimation(uint16_t id, int32_t side, const std::filesystem::path& dir, l
         if (CurrentScene != BattleScene) break;
     }
     if (CurrentScene != BattleScene || GetBattlePhaseQueue()[0] != 6) {
-        std::fprintf(stderr, "battle-sim-frames: the battle did not reach its command menu\n");
+        std::fprintf(stderr, "%s: the battle did not reach its command menu\n", g_name);
         return 1;
     }
     SkillAnimLink.ResetSkillAnimWork();
@@ -169,7 +174,7 @@ int PlayAnimation(uint16_t id, int32_t side, const std::filesystem::path& dir, l
             char name[32];
             std::snprintf(name, sizeof name, "frame_%06lld.png", n);
             if (!WriteFramePng(dir / name)) {
-                std::fprintf(stderr, "battle-sim-frames: frame %lld can't be written to %s\n", n,
+                std::fprintf(stderr, "%s: frame %lld can't be written to %s\n", g_name, n,
                              (dir / name).c_str());
                 return 2;
             }
@@ -179,7 +184,7 @@ int PlayAnimation(uint16_t id, int32_t side, const std::filesystem::path& dir, l
         PaceFrame();
     }
     if (running) {
-        std::fprintf(stderr, "battle-sim-frames: animation %u ran past %lld frames\n", unsigned(id), kAnimFrameCap);
+        std::fprintf(stderr, "%s: animation %u ran past %lld frames\n", g_name, unsigned(id), kAnimFrameCap);
         return 1;
     }
     if (!quiet) std::printf("animation %u side %d: frames %lld written %lld\n", unsigned(id), side, n, written);
@@ -189,6 +194,7 @@ int PlayAnimation(uint16_t id, int32_t side, const std::filesystem::path& dir, l
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 0 && std::filesystem::path(argv[0]).filename() == "battle-sim") g_name = "battle-sim";
     const char* data = nullptr;
     const char* partyA = nullptr;
     const char* partyB = nullptr;
@@ -205,7 +211,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            std::printf("usage: %s%s", g_name, kUsageArguments);
             return 0;
         }
         if (arg == "--ai-a" || arg == "--ai-b" || arg == "--battles" || arg == "--draws")
@@ -239,14 +245,14 @@ int main(int argc, char** argv) {
     if (sideGiven && animId == 0) return Usage("--side needs --anim ID");
     if (!data) return Usage("--data GAME_FOLDER is required");
     if (const std::string fault = FolderFault(data); !fault.empty()) {
-        std::fprintf(stderr, "battle-sim-frames: the game folder %s can't be read: %s\n", data, fault.c_str());
+        std::fprintf(stderr, "%s: the game folder %s can't be read: %s\n", g_name, data, fault.c_str());
         return 2;
     }
     const std::filesystem::path dir(outDir);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (const std::string fault = ec ? ec.message() : FolderFault(outDir); !fault.empty()) {
-        std::fprintf(stderr, "battle-sim-frames: the folder %s can't be made: %s\n", outDir, fault.c_str());
+        std::fprintf(stderr, "%s: the folder %s can't be made: %s\n", g_name, outDir, fault.c_str());
         return 2;
     }
 
@@ -256,17 +262,17 @@ int main(int argc, char** argv) {
     SetGameFolder(data);
     std::string fault;
     if (!CheckBattleTables(fault)) {
-        std::fprintf(stderr, "battle-sim-frames: %s\n", fault.c_str());
+        std::fprintf(stderr, "%s: %s\n", g_name, fault.c_str());
         return 2;
     }
     InstallFileFunctions();
     UseGameArchiveSettings();
     PuppetSlot parties[2][6];
-    if (!LoadParty("battle-sim-frames", partyA, kDemoPartyAFile, parties[0], "side A")) return 2;
-    if (partyB && !LoadParty("battle-sim-frames", partyB, nullptr, parties[1], "side B")) return 2;
+    if (!LoadParty(g_name, partyA, kDemoPartyAFile, parties[0], "side A")) return 2;
+    if (partyB && !LoadParty(g_name, partyB, nullptr, parties[1], "side B")) return 2;
 
     if (!StartHeadlessKit()) {
-        std::fprintf(stderr, "battle-sim-frames: the offscreen renderer did not start\n");
+        std::fprintf(stderr, "%s: the offscreen renderer did not start\n", g_name);
         return 3;
     }
     ResetFrameLoopState();
@@ -318,7 +324,7 @@ int main(int argc, char** argv) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%06lld.png", frame);
             if (!WriteFramePng(dir / name)) {
-                std::fprintf(stderr, "battle-sim-frames: frame %lld can't be written to %s\n", frame,
+                std::fprintf(stderr, "%s: frame %lld can't be written to %s\n", g_name, frame,
                              (dir / name).c_str());
                 exitCode = 2;
                 break;
@@ -339,7 +345,7 @@ int main(int argc, char** argv) {
         how = "stopped at --max-frames";
     } else if (exitCode == 1) {
         how = "stopped at the frame cap";
-        std::fprintf(stderr, "battle-sim-frames: the battle ran past %lld frames\n", kFrameCap);
+        std::fprintf(stderr, "%s: the battle ran past %lld frames\n", g_name, kFrameCap);
     }
     if (!quiet) {
         std::printf("frames %lld written %lld %s", frame, written, how);

@@ -124,7 +124,8 @@ int RunDraws(int argc, char** argv) {
 
 
 // Replaces this process by battle-sim-frames (beside this program) with the
-// same arguments; answers only when that fails.
+// same arguments, under this program's name, which its messages then give;
+// answers only when that fails.
 int RunFramesTool(char** argv) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -135,7 +136,7 @@ int RunFramesTool(char** argv) {
     }
     const std::string tool = (self.parent_path() / "battle-sim-frames").string();
     std::vector<char*> args;
-    args.push_back(const_cast<char*>(tool.c_str()));
+    args.push_back(const_cast<char*>("battle-sim"));
     for (char** arg = argv + 1; *arg; ++arg) args.push_back(*arg);
     args.push_back(nullptr);
     std::fflush(nullptr);
