@@ -111,10 +111,10 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     Press(KeyZ);
     ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state != TalkIdle; }, 30));
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
-    for (int i = 0; i < 30; ++i) Frame();
-    Shot("field");
     ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
     ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 16; }));
+    for (int i = 0; i < 30; ++i) Frame();
+    Shot("field");  // on the path: the services north of it, the pond and Old Bren south
     ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.y == 11; }));
     Press(KeyZ);
     ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state != TalkIdle; }, 60));
@@ -169,10 +169,10 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     for (int i = 0; i < 30; ++i) Frame();
     PressEnter();
     ASSERT_TRUE(FramesUntil([] { return NetworkMenu.logicPage == NetPageAddressConfirm; }, 60));
-    for (int i = 0; i < 10; ++i) Frame();
-    Shot("network");  // the typed address, asked to be confirmed (no screenshots while typing)
     Press(KeyX);
     ASSERT_TRUE(FramesUntil([] { return NetworkMenu.logicPage == NetPageMain; }, 60));
+    for (int i = 0; i < 30; ++i) Frame();
+    Shot("network");  // the menu itself, its party, rules and music
     Press(KeyDown);
     Press(KeyZ);
     ASSERT_TRUE(FramesUntil([] { return NetworkMenu.logicPage == NetPageSettings; }, 60));
