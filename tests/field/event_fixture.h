@@ -50,6 +50,9 @@ class EventTest : public WalkTest {
 protected:
     TempFolder folder;
     FmfBuilder map{12, 12};
+    // The game's own link to the tournament, registered once per program:
+    // later tests play the tournament through it.
+    TournamentLinkRecord keptTournamentLink{};
 
     void SetUp() override {
         SetLogEcho(false);
@@ -66,10 +69,12 @@ protected:
         PictureHandle = {};
         SoundRequestQueue.length = 0;
         CurrentScene = FieldScene;
+        keptTournamentLink = TournamentLink;
         TournamentLink = {};
         TakeLogLines();
     }
     void TearDown() override {
+        TournamentLink = keptTournamentLink;
         WalkTest::TearDown();
         SetGameFolder(".");
         SetLogEcho(true);
