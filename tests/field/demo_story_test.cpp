@@ -39,14 +39,8 @@ bool Talking(const char* words) {
     return TalkWindowState.state != TalkIdle && std::strstr(TalkText, words) != nullptr;
 }
 
-class DemoStory : public ScriptedPlayTest {
+class DemoStory : public NewGamePlayTest {
 protected:
-    void SetUp() override {
-        ScriptedPlayTest::SetUp();
-        if (HasFatalFailure()) return;
-        fightAtCommandMenu = true;
-        ASSERT_TRUE(NewGameToField());
-    }
     void TearDown() override {
         EXPECT_TRUE(unreadFiles.empty()) << unreadFiles.front();
         ScriptedPlayTest::TearDown();

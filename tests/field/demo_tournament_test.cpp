@@ -35,13 +35,11 @@ bool Visited(int map) { return (Progress.mapBits[map / 8] >> (map % 8)) & 1; }
 
 bool TalkSays(const char* words) { return std::strstr(TalkText, words) != nullptr && TalkWindowState.state != TalkIdle; }
 
-class DorudazHall : public ScriptedPlayTest {
+class DorudazHall : public NewGamePlayTest {
 protected:
     void SetUp() override {
-        ScriptedPlayTest::SetUp();
+        NewGamePlayTest::SetUp();
         if (HasFatalFailure()) return;
-        fightAtCommandMenu = true;
-        ASSERT_TRUE(NewGameToField());
         // Mira watches the way north: a player who gets past her has beaten
         // her (playthrough_test plays that battle).
         Progress.operatorDefeatedBits[kMiraOperator / 8] |= uint8_t(1 << (kMiraOperator % 8));
@@ -78,9 +76,15 @@ protected:
         Press(KeyZ);
         ASSERT_TRUE(FramesUntil([] { return EventRun.running != 0; }, 60));
     }
-    // The party pick: the first three puppets, then OK.
+    // To the hall and the receptionist, whose talk begins.
+    void ComeToTheReceptionist() {
+        WalkToTheHall();
+        if (HasFatalFailure()) return;
+        TalkToTheReceptionist();
+    }
+    // Through the talks to the party pick: the first three puppets, then OK.
     void PickThree() {
-        ASSERT_TRUE(FramesUntil([] { return CurrentScene == TournamentPickScene; }, 600));
+        ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == TournamentPickScene; }, 1200));
         ASSERT_TRUE(FramesUntil([] { return TournamentPick.state == TournamentPickInputState; }, 600));
         PickGridRecord& grid = TournamentPick.grid;
         for (int i = 0; i < 30 && grid.picked < 3; ++i) {
@@ -182,15 +186,12 @@ TEST_F(DorudazHall, ItLiesNorthPastMiraAndItsReceptionistTurnsAwayAPartyOfOne) {
 TEST_F(DorudazHall, ThreeRoundsWonWithASaveBetweenThemBringTheChampionsPrize) {
     ThreeDifferentPuppets();
     const std::string party = PartyBytes();
-    WalkToTheHall();
-    if (HasFatalFailure()) return;
-    TalkToTheReceptionist();
+    ComeToTheReceptionist();
     if (HasFatalFailure()) return;
     // The entrants of each round's class; the champion is fixed to the last.
     const std::vector<std::string> rounds[3] = {{"Wren", "Tamsin", "Olly"}, {"Hester", "Bram"}, {"Sable"}};
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
-        ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == TournamentPickScene; }, 1200));
         PickThree();
         if (HasFatalFailure()) return;
         const std::string name = DollOperator.name;
@@ -234,17 +235,13 @@ TEST_F(DorudazHall, ThreeRoundsWonWithASaveBetweenThemBringTheChampionsPrize) {
 TEST_F(DorudazHall, ALostRoundEndsInTheHallWithThePrizeOfTheRoundsWonBeforeIt) {
     ThreeDifferentPuppets();
     const std::string party = PartyBytes();
-    WalkToTheHall();
+    ComeToTheReceptionist();
     if (HasFatalFailure()) return;
-    TalkToTheReceptionist();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == TournamentPickScene; }, 1200));
     PickThree();
     if (HasFatalFailure()) return;
     WinTheBattle();
     if (HasFatalFailure()) return;
     AnswerTheSaveQuestion(KeyX);
-    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == TournamentPickScene; }, 1200));
     PickThree();
     if (HasFatalFailure()) return;
     Surrender();

@@ -73,14 +73,11 @@ bool LoanOfferOpen() {
            TalkWindowState.windowMode == TalkList && TalkWindowState.rowCount == 3;
 }
 
-class NewGame : public ScriptedPlayTest {
+class NewGame : public NewGamePlayTest {
 protected:
     void SetUp() override {
-        ScriptedPlayTest::SetUp();
+        NewGamePlayTest::SetUp();
         if (HasFatalFailure()) return;
-        fightAtCommandMenu = true;
-        // Boot, title, New game, and the opening event read through.
-        ASSERT_TRUE(NewGameToField());
         ASSERT_GT(CountPartyPuppets(), 0);
     }
     static std::string Where() {

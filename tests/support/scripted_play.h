@@ -248,3 +248,16 @@ protected:
                EventInputLock == 0;
     }
 };
+
+// A play-through from a new game: booted, New game chosen on the title and
+// the opening event read through, the field at rest; its battles are fought
+// with the first skill.
+class NewGamePlayTest : public ScriptedPlayTest {
+protected:
+    void SetUp() override {
+        ScriptedPlayTest::SetUp();
+        if (HasFatalFailure()) return;
+        fightAtCommandMenu = true;
+        ASSERT_TRUE(NewGameToField());
+    }
+};
