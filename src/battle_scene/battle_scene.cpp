@@ -252,21 +252,17 @@ static void RunSetUpPhase() {
     SkillAnimLink.ResetSkillAnimWork();
 }
 
-// Whether the intro, its count run, may end: a text typed in time ends it at
-// once, as ever; one that outlasts the count (at the slow message speeds) is
-// typed out and then shown whole for the hold every battle text gets.
-static bool IntroTextRead(BattleSceneStateRecord& scene, bool typing) {
-    if (typing) {
-        scene.introHold = 1;
-        return false;
-    }
-    return scene.introHold == 0 || ++scene.introHold > MessageHoldFrames();
-}
+// Whether the intro, its count run, may end: once its text has stood whole
+// for the hold every battle text gets. At the usual message speeds the text
+// is typed long before the count runs out; at the slow ones it outlasts the
+// count, or is typed just before its end.
+static bool IntroTextRead(const BattleSceneStateRecord& scene) { return scene.introHold > MessageHoldFrames(); }
 
 void RunIntroPhase() {
     BattleSceneStateRecord& scene = BattleSceneState;
     const std::string text = IntroText();
     const bool typing = RunMessageTypewriter(text.c_str(), 0, 0) == TypewriterTyping;
+    scene.introHold = typing ? 0 : scene.introHold + 1;
     if (scene.slidePosition < kIntroWidth) {
         ++scene.introFrames;
         scene.slidePosition = std::min(scene.slidePosition + kIntroSlide, kIntroWidth);
@@ -276,7 +272,7 @@ void RunIntroPhase() {
     const uint8_t type = GetBattleState().battleType;
     if (type == BattleWild || type == BattleSpecialWild) {
         scene.slidePosition = 3 * kIntroWidth;
-        if (scene.introWait > 90 && IntroTextRead(scene, typing)) {
+        if (scene.introWait > 90 && IntroTextRead(scene)) {
             scene.introWait = scene.introHold = 0;
             PopBattlePhase(GetBattlePhaseQueue());
         }
@@ -290,7 +286,7 @@ void RunIntroPhase() {
             scene.trainerOverlay = 255;
         } else if (scene.slidePosition > 3 * kIntroWidth) {
             if (scene.trainerOverlay > 0) scene.trainerOverlay -= 8;
-            if (scene.trainerOverlay <= 0 && IntroTextRead(scene, typing)) {
+            if (scene.trainerOverlay <= 0 && IntroTextRead(scene)) {
                 scene.introOverlayShown = 0;
                 scene.introWait = scene.introHold = 0;
                 PopBattlePhase(GetBattlePhaseQueue());

@@ -30,7 +30,7 @@ struct BattleSceneStateRecord {
     int32_t slidePosition;
     int32_t introWait;
     int32_t introFrames;
-    int32_t introHold;         // frames the text typed past the intro's count has been shown whole
+    int32_t introHold;         // frames the intro's text has stood whole
     int32_t trainerOverlay;
     uint8_t trainerIntroShown;
     uint8_t introOverlayShown;

@@ -149,12 +149,12 @@ int IntroFrames(BattleSceneTest& test, std::string& shown) {
     return frames;
 }
 
-// 1024 / 48 = 22 slide frames (the last capped), then 91 waiting frames; at
-// the Slow message speed (a letter every 5 frames) the 26 letters of the
-// text take longer, and the whole text is then shown for the 30 frames every
-// battle text is held.
+// 1024 / 48 = 22 slide frames (the last capped), then 91 waiting frames,
+// once the text has stood whole for the 30 frames every battle text is held:
+// at a letter every 4 or 5 frames the 26 letters take longer, and the intro
+// ends on the 31st frame after the last one.
 TEST_F(WildBattle, TheIntroLastsUntilTheSlideEnds91FramesMoreAndItsTextIsTypedAndRead) {
-    for (auto [speed, frames] : {std::pair<uint8_t, int>{1, 22 + 91}, {3, 22 + 91}, {5, 22 + 91}, {6, 26 * 5 + 30}}) {
+    for (auto [speed, frames] : {std::pair<uint8_t, int>{1, 22 + 91}, {3, 22 + 91}, {5, 26 * 4 + 31}, {6, 26 * 5 + 31}}) {
         Settings.messageSpeed = speed;
         Start();
         std::string shown;
@@ -470,9 +470,9 @@ TEST_F(OperatorBattle, TheWipeSlidesOnWhileTheTrainerIntroFadesOut) {
 // A trainer's intro: 22 frames of the slide, 90 of the trainer, 22 of the
 // wipe and 32 of the white fading away; a text that takes longer to type
 // (53 letters at a letter every 5 frames) keeps the intro until it is typed
-// and then held whole for 30 frames.
+// and has stood whole for 30 frames.
 TEST_F(OperatorBattle, ATrainerIntroLastsItsFramesAndUntilItsTextIsTypedAndRead) {
-    for (auto [speed, frames] : {std::pair<uint8_t, int>{1, 22 + 90 + 22 + 32}, {3, 22 + 90 + 22 + 32}, {6, 53 * 5 + 30}}) {
+    for (auto [speed, frames] : {std::pair<uint8_t, int>{1, 22 + 90 + 22 + 32}, {3, 22 + 90 + 22 + 32}, {6, 53 * 5 + 31}}) {
         Settings.messageSpeed = speed;
         Start();
         std::strcpy(DollOperator.name, "Kotohime");

@@ -263,6 +263,8 @@ const Battle kBattles[] = {
      },
      3, false},
     {"trainer without a title", [](uint32_t seed) { Trainer("", "Ida", 6, seed); }, 1, false},
+    // Typed out a frame before the intro's count runs out.
+    {"trainer whose intro ends with its count", [](uint32_t seed) { Trainer("Ranger", "Mira", 5, seed); }, 2, false},
     {"trainer with a long title", [](uint32_t seed) { Trainer("Puppet Liberation Front", "Kotohime", 5, seed); }, 4,
      false},
 };
@@ -282,7 +284,7 @@ TEST_F(SlowMessages, TheMessageSpeedChangesNoBattle) {
     FreshParty();
     const auto party = std::make_unique<ProgressRecord>(Progress);
     const RandomState random = SharedRandom();  // the wild doll is drawn from it
-    for (const Battle* b : {&kBattles[5], &kBattles[8]}) {
+    for (const Battle* b : {&kBattles[5], &kBattles[9]}) {
         std::vector<std::string> played[3];
         for (int k = 0; k < 3; ++k) {
             Settings.messageSpeed = uint8_t(k == 0 ? 1 : k == 1 ? 3 : 6);
