@@ -89,6 +89,22 @@ Canvas StyleIcons(int w, int h) {
     return c;
 }
 
+// The mark of a doll that holds an item: a small pouch tied with a gold
+// cord in the picture's top left, drawn at the bottom-right corner of the
+// doll's icon (and beside the box's cursor when an item is carried); the
+// rest of the picture is clear.
+Canvas HeldItemMark() {
+    Canvas c(32, 32);
+    const Rgba outline{60, 35, 20, 255};
+    c.Ellipse(6.5f, 8.0f, 6.0f, 5.0f, outline);
+    c.Ellipse(6.5f, 8.0f, 4.8f, 3.8f, {190, 120, 60, 255});
+    c.Fill(3, 1, 8, 4, outline);
+    c.Fill(4, 2, 6, 2, {190, 120, 60, 255});
+    c.Fill(3, 4, 8, 2, {240, 200, 70, 255});
+    c.Ellipse(5.0f, 9.0f, 1.5f, 1.2f, {230, 170, 110, 255});
+    return c;
+}
+
 }  // namespace
 
 void WriteFrameworkDemoData(DemoWriter& out) {
@@ -173,7 +189,7 @@ void WriteFrameworkDemoData(DemoWriter& out) {
     write(graphic + "styleIcon.png", StyleIcons(43, 10));
     write(graphic + "styleIconH.png", StyleIcons(8, 10));
     write(graphic + "styleIconL.png", StyleIcons(65, 17));
-    write(graphic + "itemIcon.png", EffectSheet("itemIcon.png", 32, 32, 1, 1));
+    write(graphic + "itemIcon.png", HeldItemMark());
 
     std::string help;
     // One line per options row, in row order: row 8 leaves, row 9 (to its
