@@ -25,6 +25,8 @@ int ConnectNetWork(const uint8_t ip[4], int port);
 int PreparePortListenNetWork(int port);
 // Stops listening: 0. Connections already accepted stay open.
 int StopListenNetWork();
+// The port being listened on, or -1 when nothing listens.
+int NetListenPort();
 // The next newly accepted connection's handle, or -1 when none is waiting.
 int GetNewAcceptNetWork();
 // The next connection that was closed by the peer or failed (each reported

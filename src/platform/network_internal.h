@@ -41,5 +41,3 @@ int AddNetConnection(NetConnection connection);
 void MarkNetConnectionLost(int handle);
 // Reports a connection as newly accepted (GetNewAcceptNetWork).
 void QueueNetAccepted(int handle);
-// The port being listened on, or -1.
-int NetListenPort();

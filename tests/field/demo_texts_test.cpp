@@ -160,7 +160,7 @@ TEST(DemoTexts, EveryDemoMapHasItsBannerNameInTheMapNameTable) {
 // check takes, so that Enter keeps it.
 TEST(DemoTexts, EveryDemoSpeciesNameIsANicknameThePlayerCanKeep) {
     const DemoFolderInUse demo;
-    static DollRecord dolls[kSpeciesCount];
+    static DollRecord dolls[kSpeciesCount]{};
     LoadDollTable(dolls);
     int named = 0;
     for (int species = 1; species < kSpeciesCount; ++species) {
@@ -183,7 +183,7 @@ TEST(DemoTexts, EveryItemAPlayerCanReceiveHasANameAndADescription) {
     UseGameArchiveSettings();
     static ItemTable items;  // the demo's own tables, whatever an earlier test loaded
     LoadItemTable(items);
-    static DollRecord dolls[kSpeciesCount];
+    static DollRecord dolls[kSpeciesCount]{};
     LoadDollTable(dolls);
     std::vector<std::pair<int, std::string>> received{{37, "the network battle's reward"}};
     std::ifstream manifest(DemoGameFolder() + "/manifest.txt");

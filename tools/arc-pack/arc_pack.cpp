@@ -7,8 +7,6 @@
 //
 // The key defaults to the game's archive key text. --no-key uses the default
 // key of no key text; --open-key the key that opens with any key text.
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +21,6 @@
 #include "archive/archive_format.h"
 #include "archive/archive_writer.h"
 #include "archive/data_file.h"
-#include "platform/files.h"
 #include "tool_args.h"
 
 namespace {
@@ -129,14 +126,10 @@ struct Walker {
 };
 
 int ListOrExtract(const std::string& archivePath, const char* keyText, const std::string& folder, bool extract) {
-    // A file that can't be read at all is told apart from one of another kind.
-    std::string why;
-    const int fd = OpenRegularFileForReading(archivePath, true, &why);
-    if (fd < 0) {
-        std::fprintf(stderr, "arc-pack: %s can't be read: %s\n", archivePath.c_str(), why.c_str());
+    if (const std::string fault = FileFault(archivePath); !fault.empty()) {
+        std::fprintf(stderr, "arc-pack: %s can't be read: %s\n", archivePath.c_str(), fault.c_str());
         return 1;
     }
-    close(fd);
     Archive archive;
     if (!OpenArchiveFile(archivePath, keyText, archive)) {
         std::fprintf(stderr, "arc-pack: %s is not a readable archive\n", archivePath.c_str());

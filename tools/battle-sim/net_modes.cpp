@@ -19,9 +19,9 @@
 #include "battle_net/replay_files.h"
 #include "battle_lines.h"
 #include "data/progress.h"
-#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "tool_args.h"
 
 namespace {
 
@@ -160,11 +160,8 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
     }
     StartNetworkSession(kind);
     if (kind == NetworkHost) {
-        // Asked again only to learn the answer: the reason was logged above.
-        SetLogEcho(false);
-        const bool listening = PreparePortListenNetWork(int(Progress.listenPort)) == 0;
-        SetLogEcho(true);
-        if (!listening)
+        // The session listens as it starts (the reason it can't is logged).
+        if (NetListenPort() != int(Progress.listenPort))
             return SessionFailed(("port " + std::to_string(Progress.listenPort) + " can't be listened on").c_str());
         std::printf("listening on %u\n", Progress.listenPort);
         std::fflush(stdout);
@@ -216,14 +213,11 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
 }
 
 int RunPlayback(const NetModeOptions& options) {
-    // A file that can't be read at all is told apart from one of another kind.
-    std::string why;
-    const int fd = OpenRegularFileForReading(options.replayFile, true, &why);
-    if (fd < 0) {
-        std::fprintf(stderr, "battle-sim: the replay %s can't be read: %s\n", options.replayFile.c_str(), why.c_str());
+    if (const std::string fault = FileFault(options.replayFile); !fault.empty()) {
+        std::fprintf(stderr, "battle-sim: the replay %s can't be read: %s\n", options.replayFile.c_str(),
+                     fault.c_str());
         return 2;
     }
-    close(fd);
     const std::filesystem::path path(options.replayFile);
     SetReplayHostFolder(path.has_parent_path() ? path.parent_path().string() : ".");
     if (OpenReplayFile(path.filename().c_str(), ReplayPlayback) != 1) {

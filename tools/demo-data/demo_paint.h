@@ -102,7 +102,6 @@ inline constexpr uint32_t kInk = 0x201810;
 inline constexpr uint32_t kCaptionInk = 0x705030;
 // The fill of the row or command under a cursor, and the faint rule under a
 // panel's rows.
-inline constexpr Rgba kOpaquePanelFill{kPanelFill.r, kPanelFill.g, kPanelFill.b, 255};
 inline constexpr Rgba kHighlightFill{255, 226, 140, 255};
 inline constexpr Rgba kRowRule{200, 185, 150, 255};
 

@@ -155,6 +155,13 @@ Canvas Sky(Rgba top, Rgba bottom, Rgba clouds, uint32_t seed, int cloudCount = 7
     return c;
 }
 
+// A near layer of ground alone, the scene's sky and hills showing above it.
+Canvas NearGround(int top, Rgba ground, Rgba path, Rgba tuft, Rgba flower, uint32_t seed) {
+    Canvas c(300, 180);
+    Ground(c, top, ground, path, tuft, flower, seed);
+    return c;
+}
+
 // back10-12: Birchwood's meadow in the morning (10 is also the sky behind
 // the forest and the evening).
 Canvas MeadowHills() {
@@ -172,9 +179,7 @@ Canvas MeadowHills() {
     return c;
 }
 Canvas Meadow() {
-    Canvas c(300, 180);
-    Ground(c, 86, {90, 165, 70, 255}, {215, 195, 150, 255}, {55, 125, 45, 255}, {245, 120, 150, 255}, 1);
-    return c;
+    return NearGround(86, {90, 165, 70, 255}, {215, 195, 150, 255}, {55, 125, 45, 255}, {245, 120, 150, 255}, 1);
 }
 
 // back20-23: a forest: far mountains, a line of firs, the forest floor and
@@ -198,9 +203,7 @@ Canvas FirLine() {
     return c;
 }
 Canvas ForestFloor() {
-    Canvas c(300, 180);
-    Ground(c, 88, {70, 120, 60, 255}, {160, 130, 90, 255}, {40, 90, 40, 255}, {250, 240, 160, 255}, 2);
-    return c;
+    return NearGround(88, {70, 120, 60, 255}, {160, 130, 90, 255}, {40, 90, 40, 255}, {250, 240, 160, 255}, 2);
 }
 Canvas SunRays() {
     Canvas c(240, 180);
@@ -235,9 +238,7 @@ Canvas Petals() {
     return c;
 }
 Canvas RoadInBlossom() {
-    Canvas c(300, 180);
-    Ground(c, 88, {110, 175, 90, 255}, {206, 190, 150, 255}, {70, 140, 60, 255}, {250, 190, 210, 255}, 3);
-    return c;
+    return NearGround(88, {110, 175, 90, 255}, {206, 190, 150, 255}, {70, 140, 60, 255}, {250, 190, 210, 255}, 3);
 }
 
 // back40-41: a lakeside, reeds rushing by in front, below the walkers'
@@ -272,9 +273,7 @@ Canvas DuskSky() {
     return c;
 }
 Canvas DuskGround() {
-    Canvas c(300, 180);
-    Ground(c, 88, {90, 80, 90, 255}, {170, 130, 110, 255}, {60, 55, 65, 255}, {250, 200, 120, 255}, 5);
-    return c;
+    return NearGround(88, {90, 80, 90, 255}, {170, 130, 110, 255}, {60, 55, 65, 255}, {250, 200, 120, 255}, 5);
 }
 
 // back60-62: the evening: stars over dark hills with lit windows.
@@ -300,9 +299,7 @@ Canvas EveningHills() {
     return c;
 }
 Canvas EveningGround() {
-    Canvas c(300, 180);
-    Ground(c, 88, {50, 70, 60, 255}, {120, 110, 100, 255}, {35, 55, 45, 255}, {200, 200, 240, 255}, 6);
-    return c;
+    return NearGround(88, {50, 70, 60, 255}, {120, 110, 100, 255}, {35, 55, 45, 255}, {200, 200, 240, 255}, 6);
 }
 
 // back70-71: a snowy field (a scene the timeline doesn't show).
@@ -313,9 +310,7 @@ Canvas SnowField() {
     return c;
 }
 Canvas SnowGround() {
-    Canvas c(300, 180);
-    Ground(c, 88, {240, 244, 250, 255}, {205, 210, 220, 255}, {190, 200, 215, 255}, {255, 255, 255, 255}, 8);
-    return c;
+    return NearGround(88, {240, 244, 250, 255}, {205, 210, 220, 255}, {190, 200, 215, 255}, {255, 255, 255, 255}, 8);
 }
 
 // back100-104, obj1: the arrival. The sky scrolls slowly (480 wide, drawn
@@ -419,40 +414,39 @@ Canvas CreditBand() {
 }
 
 struct EndingPicture {
-    DemoPicture size;
+    const char* file;
     Canvas (*paint)();
 };
 const EndingPicture kEndingPictures[] = {
-    {{"back0.png", 960, 720, 1, 1}, Dawn},
-    {{"back10.png", 300, 180, 1, 1},
-     [] { return Sky({110, 170, 235, 255}, {215, 235, 250, 255}, {255, 255, 255, 230}, 1); }},
-    {{"back11.png", 300, 180, 1, 1}, MeadowHills},
-    {{"back12.png", 300, 180, 1, 1}, Meadow},
-    {{"back20.png", 300, 180, 1, 1}, [] { return Mountains({110, 140, 170, 255}, 62, 2, true); }},
-    {{"back21.png", 300, 180, 1, 1}, FirLine},
-    {{"back22.png", 300, 180, 1, 1}, ForestFloor},
-    {{"back23.png", 240, 180, 1, 1}, SunRays},
-    {{"back30.png", 300, 180, 1, 1}, BlossomHills},
-    {{"back31.png", 300, 144, 1, 1}, Petals},
-    {{"back32.png", 300, 180, 1, 1}, RoadInBlossom},
-    {{"back40.png", 300, 180, 1, 1}, Lakeside},
-    {{"back41.png", 300, 180, 1, 1}, Reeds},
-    {{"back50.png", 300, 180, 1, 1}, DuskSky},
-    {{"back51.png", 300, 180, 1, 1}, [] { return Mountains({110, 80, 120, 255}, 72, 5, false); }},
-    {{"back52.png", 300, 180, 1, 1}, DuskGround},
-    {{"back60.png", 300, 180, 1, 1}, EveningSky},
-    {{"back61.png", 300, 180, 1, 1}, EveningHills},
-    {{"back62.png", 300, 180, 1, 1}, EveningGround},
-    {{"back70.png", 300, 180, 1, 1}, SnowField},
-    {{"back71.png", 300, 180, 1, 1}, SnowGround},
-    {{"back100.png", 480, 360, 1, 1}, ArrivalSky},
-    {{"back101.png", 480, 360, 1, 1}, ArrivalFarHills},
-    {{"back102.png", 480, 360, 1, 1}, ArrivalMeadow},
-    {{"back103.png", 480, 360, 1, 1}, ArrivalHill},
-    {{"back104.png", 480, 360, 1, 1}, ArrivalFlowers},
-    {{"back110.png", 480, 360, 1, 1}, TheEnd},
-    {{"creditBase.png", 480, 140, 1, 1}, CreditBand},
-    {{"obj1.png", 64, 64, 1, 1}, Lantern},
+    {"back0.png", Dawn},
+    {"back10.png", [] { return Sky({110, 170, 235, 255}, {215, 235, 250, 255}, {255, 255, 255, 230}, 1); }},
+    {"back11.png", MeadowHills},
+    {"back12.png", Meadow},
+    {"back20.png", [] { return Mountains({110, 140, 170, 255}, 62, 2, true); }},
+    {"back21.png", FirLine},
+    {"back22.png", ForestFloor},
+    {"back23.png", SunRays},
+    {"back30.png", BlossomHills},
+    {"back31.png", Petals},
+    {"back32.png", RoadInBlossom},
+    {"back40.png", Lakeside},
+    {"back41.png", Reeds},
+    {"back50.png", DuskSky},
+    {"back51.png", [] { return Mountains({110, 80, 120, 255}, 72, 5, false); }},
+    {"back52.png", DuskGround},
+    {"back60.png", EveningSky},
+    {"back61.png", EveningHills},
+    {"back62.png", EveningGround},
+    {"back70.png", SnowField},
+    {"back71.png", SnowGround},
+    {"back100.png", ArrivalSky},
+    {"back101.png", ArrivalFarHills},
+    {"back102.png", ArrivalMeadow},
+    {"back103.png", ArrivalHill},
+    {"back104.png", ArrivalFlowers},
+    {"back110.png", TheEnd},
+    {"creditBase.png", CreditBand},
+    {"obj1.png", Lantern},
 };
 
 // The timeline on the ending's music, by where each state ends (seconds):
@@ -585,7 +579,7 @@ Canvas Orbs(bool lit) {
 // (centred on x 141, from y 124, 25 apart).
 Canvas ResultFrame() {
     Canvas c(440, 280);
-    c.Panel(0, 0, 440, 280, kOpaquePanelFill, kPanelEdge, 3);
+    c.Panel(0, 0, 440, 280, kPanelFill, kPanelEdge, 3);
     const Labeller caption(12);
     caption.At(c, 14, 67, "Mark", kCaptionInk);
     caption.At(c, 14, 104, "HP", kCaptionInk);
@@ -616,10 +610,10 @@ Canvas ReincarnationPicture(const DemoPicture& p) {
     if (name == "return.png") return LabelledCells(p.width, p.height, 1, 1, {"Return"}, 16);
     if (name == "tenseiMenu.png" || name == "tenseiMenu2.png")
         return LabelledCells(p.width, p.height, 1, 1, {"Reincarnate!"}, 16,
-                             name == "tenseiMenu2.png" ? kHighlightFill : kOpaquePanelFill);
+                             name == "tenseiMenu2.png" ? kHighlightFill : kPanelFill);
     // The option windows' answers stand over the Return button.
-    if (name == "yNcsr.png") return LabelledCells(p.width, p.height, 1, 2, YesNoLabels(), 16, kOpaquePanelFill);
-    if (name == "setcsr.png") return LabelledCells(p.width, p.height, 1, 2, {"Choose", "Remove"}, 16, kOpaquePanelFill);
+    if (name == "yNcsr.png") return LabelledCells(p.width, p.height, 1, 2, YesNoLabels(), 16);
+    if (name == "setcsr.png") return LabelledCells(p.width, p.height, 1, 2, {"Choose", "Remove"}, 16);
     if (name == "mgc.png" || name == "mgc2.png") return MagicCircle(name == "mgc2.png");
     if (name == "aube.png" || name == "aube2.png") return Orbs(name == "aube2.png");
     if (name == "status.png") return ResultFrame();
@@ -649,7 +643,7 @@ void WritePictures(DemoWriter& out, const char* folder, const DemoPicture* pictu
 void WriteEndingDemoData(DemoWriter& out) {
     for (const EndingPicture& p : kEndingPictures) {
         const Canvas c = p.paint();
-        out.WritePng(std::string(kEndingFolder) + "\\" + p.size.file, c.width, c.height, c.px);
+        out.WritePng(std::string(kEndingFolder) + "\\" + p.file, c.width, c.height, c.px);
     }
     WritePictures(out, kDollImageFolder, kDollImagePictures, std::size(kDollImagePictures));
 

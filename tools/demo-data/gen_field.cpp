@@ -834,8 +834,9 @@ void WriteObjectPictures(DemoWriter& out) {
     };
     static_assert(std::size(people) == kParadePeople, "everyone walks in the parade");
     for (const Person& p : people) {
-        person(p.picture, p.shirt, p.hair);
-        person(uint16_t(400 + kParadeFirstPerson + p.parade), p.shirt, p.hair);
+        const Canvas sheet = PersonSheetOf(4, p.shirt, p.hair);
+        writeSheet(p.picture, sheet);
+        writeSheet(uint16_t(400 + kParadeFirstPerson + p.parade), sheet);
     }
     // Dressed as in their stand pictures; the player's own two (1000, 1001)
     // are the walking chips.

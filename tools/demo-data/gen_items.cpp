@@ -291,7 +291,7 @@ Canvas TownPicture(const DemoPicture& p) {
         // Drawn from 298 pixels left of twice the name's width, the name
         // written from x 20: the plate's right end stands 34 pixels past it.
         Canvas c(p.width, p.height);
-        c.Panel(0, 0, p.width, p.height, kOpaquePanelFill, kPanelEdge, 2);
+        c.Panel(0, 0, p.width, p.height, kPanelFill, kPanelEdge, 2);
         return c;
     }
     if (file == "change.png") return LabelledCells(p.width, p.height, 1, 1, {"L / R: change region"}, 12);

@@ -245,7 +245,7 @@ Canvas BoxPicture(const DemoPicture& p) {
     if (file == "base.png") {
         const int height = kHeldItemLineY + kBoxFontSize + 5 - kBoxBaseY;
         Canvas c(p.width, height);
-        c.Panel(0, 0, p.width, height, kOpaquePanelFill, kPanelEdge, 2);
+        c.Panel(0, 0, p.width, height, kPanelFill, kPanelEdge, 2);
         for (int slot = 0; slot < 30; ++slot) IconSlot(c, 36 * (slot % 6) + 4, 40 * (slot / 6) + 6);
         return c;
     }
@@ -298,9 +298,9 @@ Canvas BoxPicture(const DemoPicture& p) {
             label.InBox(c, 117 + 58 * mode, 9, 58, 20, modes[mode], kInk);
         }
         // The party row, and the box name's tab, its foot under the base.
-        c.Panel(2, 41, 224, 47, kOpaquePanelFill, kPanelEdge, 2);
+        c.Panel(2, 41, 224, 47, kPanelFill, kPanelEdge, 2);
         for (int i = 0; i < 6; ++i) IconSlot(c, 36 * i + 4, 45);
-        c.Panel(24, 89, 190, kBoxBaseY + 6 - 89, kOpaquePanelFill, kPanelEdge, 2);
+        c.Panel(24, 89, 190, kBoxBaseY + 6 - 89, kPanelFill, kPanelEdge, 2);
         return c;
     }
     // The commands, one a row where the cursor stands (8 + 20 c).
@@ -497,7 +497,7 @@ void WriteMenusDemoData(DemoWriter& out) {
         const std::string file = p.file;
         // The commands' cells stand over each other (the costume screen's
         // answers over its Return button): opaque.
-        Canvas c = file == "command.png" ? LabelledCells(p.width, p.height, p.cols, p.rows, commands, 16, kOpaquePanelFill)
+        Canvas c = file == "command.png" ? LabelledCells(p.width, p.height, p.cols, p.rows, commands, 16)
                    : file == "box.png" || file.rfind("slcBox", 0) == 0 || file.rfind("btl", 0) == 0 ||
                            file == "battleIcon.png"
                        ? PartyRowPicture(p)

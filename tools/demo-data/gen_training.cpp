@@ -173,7 +173,7 @@ Canvas Picture(const TrainingPicture& p) {
     if (file == "statusBase.png") return StatPointsPlate();
     if (file == "statusMenu.png") return LabelledCells(p.width, p.height, 1, 8, StatPointsRowLabels(), 16, kHighlightFill);
     // The answers stand over the Return button: opaque cells.
-    if (file == "yNcsr.png") return LabelledCells(p.width, p.height, 1, 2, YesNoLabels(), 16, kOpaquePanelFill);
+    if (file == "yNcsr.png") return LabelledCells(p.width, p.height, 1, 2, YesNoLabels(), 16);
     if (file == "return.png") return LabelledCells(p.width, p.height, 1, 1, {"Return"}, 14);
     if (file == "styleStatusBase.png") return StylePreviewPlate();
     if (file == "styleC.png") return StyleEmblem();
