@@ -353,7 +353,7 @@ bool ListHostFolder(const std::string& hostFolder, std::vector<std::string>& nam
     return true;
 }
 
-// The temporary file that ReplaceFileAtomically writes beside `hostPath`.
+// The temporary file that ReplaceHostFileAtomically writes beside `hostPath`.
 static std::string AtomicTemporaryPath(const std::string& hostPath) { return hostPath + ".tmp"; }
 
 // Replaces the file at a host path with `size` bytes so that it holds either
@@ -363,8 +363,8 @@ static std::string AtomicTemporaryPath(const std::string& hostPath) { return hos
 // A failure removes the temporary file, leaves the old file as it was, and
 // answers false with what failed and the system's reason in `error`. The new
 // file keeps the permission bits of the one it replaces.
-static bool ReplaceFileAtomically(const std::string& hostPath, const void* data, size_t size, std::string* error,
-                                  ReplaceGate* gate) {
+bool ReplaceHostFileAtomically(const std::string& hostPath, const void* data, size_t size, std::string* error,
+                               ReplaceGate* gate, bool sync) {
     if (hostPath.empty()) {
         SetFailure(ENOENT, error, "no path");
         return false;
@@ -403,14 +403,14 @@ static bool ReplaceFileAtomically(const std::string& hostPath, const void* data,
     if (const int code = FaultAt(FileWriteStep::TempOpened)) return fail("writing failed", code, true);
     if (!WriteAll(fd, static_cast<const uint8_t*>(data), size)) return fail("writing failed", errno, true);
     if (const int code = FaultAt(FileWriteStep::PayloadWritten)) return fail("writing failed", code, true);
-    if (::fsync(fd) != 0) return fail("syncing failed", errno, true);
+    if (sync && ::fsync(fd) != 0) return fail("syncing failed", errno, true);
     if (::close(fd) != 0) return fail("writing failed", errno, false);
     if (gate && !gate->Place()) return fail("given up", ECANCELED, false);
     int code = FaultAt(FileWriteStep::BeforeRename);
     if (code == 0 && ::rename(temp.c_str(), hostPath.c_str()) != 0) code = errno;
     if (code != 0) return fail("the file can't be replaced", code, false);
     // Make the rename itself durable; a failure here leaves a complete file.
-    const int dir = ::open(ParentFolder(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = sync ? ::open(ParentFolder(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -421,7 +421,7 @@ static bool ReplaceFileAtomically(const std::string& hostPath, const void* data,
 bool ReplaceGameFileAtomically(std::string_view gamePath, const void* data, size_t size, std::string* error,
                                ReplaceGate* gate) {
     const std::string host = MapInsideGameFolder(gamePath, error);
-    return !host.empty() && ReplaceFileAtomically(host, data, size, error, gate);
+    return !host.empty() && ReplaceHostFileAtomically(host, data, size, error, gate);
 }
 
 bool ReplaceGate::Begin() {

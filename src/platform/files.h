@@ -123,6 +123,18 @@ private:
     std::atomic<State> state_{Idle};
 };
 
+// Replaces the file at a host path with `size` bytes so that it holds either
+// its old contents or the new ones, whole, whatever happens: the bytes go to
+// "<path>.tmp" beside it, which is renamed over the file only once written
+// (synced first, and the folder after, when `sync`). A failure (a full disk,
+// a file-size limit, a gate closed meanwhile) removes the temporary file,
+// leaves the old file as it was (or none, when there was none) and answers
+// false with what failed and the system's reason in `error` ("writing
+// failed: No space left on device"). The new file keeps the permission bits
+// of the one it replaces.
+bool ReplaceHostFileAtomically(const std::string& hostPath, const void* data, size_t size, std::string* error,
+                               ReplaceGate* gate = nullptr, bool sync = true);
+
 // The same for a file of the game folder, named by a game path, whose folder
 // must lie inside the game folder once every link is resolved (as for
 // reading: a folder that leads elsewhere is neither read nor written). With a
@@ -135,7 +147,7 @@ bool ReplaceGameFileAtomically(std::string_view gamePath, const void* data, size
 // file named by a game path. Only a plain file or a link is removed.
 void RemoveStaleTemporaryFile(std::string_view gamePath);
 
-// Tests: called at each step of ReplaceFileAtomically. Answering an errno
+// Tests: called at each step of ReplaceHostFileAtomically. Answering an errno
 // value (ENOSPC, EIO...) makes that step fail with it; 0 lets it go on.
 // BeforeRename stands for the rename itself: it comes once the gate (if any)
 // let the rename begin, so a hook that holds it is a rename that hangs.

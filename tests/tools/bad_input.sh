@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Every tool given bad input ends with its exit code for it and a message on
 # standard error that names what is wrong: the unknown option (also given
-# last), the option whose value is missing or no number, the file or folder
-# that can't be read and why, the cause of a failed network session.
+# last), the option whose value is missing or no number, two options that
+# disagree, the file or folder that can't be read or written and why (a full
+# disk, for which a file-size limit stands in; a refused permission), the
+# cause of a failed network session. A long run sent Ctrl-C, SIGTERM or SIGHUP
+# stops with its exit code for it and leaves whole lines and whole files.
 # Usage: bad_input.sh BATTLE_SIM BATTLE_SWEEP BATTLE_SIM_FRAMES ARC_PACK DEMO_DATA MATCH_SERVER SOURCE_DIR WORK_DIR
 set -euo pipefail
 sim=$1 sweep=$2 frames=$3 arcpack=$4 demo=$5 server=$6 source=$7 work=$8
@@ -35,6 +38,58 @@ check() {
   grep -Eq -- "$pattern" err.txt || fail "$what: '$(cat err.txt)' does not name '$pattern'"
   return 0
 }
+
+# A full disk: `check ... "${full[@]}" BLOCKS PROGRAM [ARGS...]` runs the
+# program with every file it writes capped at BLOCKS KiB and SIGXFSZ ignored,
+# so a write past the cap fails with "File too large", as one on a full disk
+# fails with "No space left on device".
+full=(bash -c 'trap "" XFSZ; ulimit -f "$0"; exec "$@"')
+# A refused permission: `check ... "${nobody[@]}" PROGRAM [ARGS...]` runs the
+# program as the user nobody, whom a file of mode 000 refuses (the tests run
+# as root, whom no mode refuses).
+nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+chmod 755 "$work"
+
+# check_stop EXIT PATTERN SIGNAL READY PROGRAM [ARGS...]: starts the program in
+# a process group of its own, waits until its standard output or error
+# matches READY (it is under way), sends SIGNAL to the whole group as a
+# terminal's Ctrl-C does, and checks that it ends with EXIT, that its
+# standard error matches PATTERN and that its standard output ends on a whole
+# line. The waits only catch a hang: they are long, and a program that is
+# quick ends them at once.
+check_stop() {
+  local want=$1 pattern=$2 signal=$3 ready=$4 rc=0 i
+  shift 4
+  local what="${*##*/} ($signal)"
+  setsid "$@" >out.txt 2>err.txt </dev/null &
+  local pid=$!
+  for ((i = 0; i < 1200; i++)); do
+    grep -Eq -- "$ready" out.txt err.txt && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -"$signal" -- -"$pid" 2>/dev/null || fail "$what: ended before $signal: $(cat err.txt)"
+  for ((i = 0; i < 600; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$what: still running 30 s after $signal"
+    kill -KILL -- -"$pid" 2>/dev/null || true
+  fi
+  wait "$pid" || rc=$?
+  [ "$rc" = "$want" ] || fail "$what: exit $rc, not $want: $(cat err.txt)"
+  grep -Eq -- "$pattern" err.txt || fail "$what: '$(cat err.txt)' does not name '$pattern'"
+  if [ -s out.txt ] && [ -n "$(tail -c1 out.txt)" ]; then
+    fail "$what: standard output ends mid-line: '$(tail -n1 out.txt)'"
+  fi
+  return 0
+}
+
+# The rows of each tool while they are written apart.
+for rows in "$source"/tests/tools/bad_input_*.rows; do
+  if [ -e "$rows" ]; then . "$rows"; fi
+done
 
 # battle-sim
 check 3 "the network session failed \(error 10\): no connection to the host at 127\.0\.0\.1:$refused: Connection refused" \
