@@ -1,12 +1,12 @@
 #include "archive/archive_writer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,6 +14,7 @@
 
 #include "archive/archive_format.h"
 #include "archive/archive_lz.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -222,6 +223,27 @@ uint64_t FileTime(const struct timespec& t) {
 // is found instead of being packed over and over.
 using FolderId = std::pair<dev_t, ino_t>;
 
+// The whole contents of a regular file, or false with the system's reason.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& why) {
+    const int fd = OpenRegularFileForReading(path, true, &why);
+    if (fd < 0) return false;
+    data.clear();
+    uint8_t buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        data.insert(data.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return true;
+}
+
 bool AddFolder(const std::filesystem::path& folder, const std::string& prefix, std::vector<ArchiveInput>& inputs,
                std::set<FolderId>& seen, std::string& error) {
     struct stat self;
@@ -256,10 +278,9 @@ bool AddFolder(const std::filesystem::path& folder, const std::string& prefix, s
             inputs.push_back(std::move(in));
             if (!AddFolder(p, inputs.back().path + "\\", inputs, seen, error)) return false;
         } else if (S_ISREG(st.st_mode)) {
-            std::ifstream file(p, std::ios::binary);
-            in.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-            if (!file && !file.eof()) {
-                error = "cannot read " + p.string();
+            std::string why;
+            if (!ReadWholeFile(p.string(), in.data, why)) {
+                error = "cannot read " + p.string() + ": " + why;
                 return false;
             }
             inputs.push_back(std::move(in));
@@ -268,25 +289,28 @@ bool AddFolder(const std::filesystem::path& folder, const std::string& prefix, s
     return true;
 }
 
-// Reads a folder (its files and subfolders, names as their bytes on disk).
-// Links are followed; a folder reached twice (a link loop, or two links to one
-// folder) is refused with a reason, as is anything that cannot be read.
-bool ReadArchiveInputs(const std::string& folder, std::vector<ArchiveInput>& inputs, std::string& error) {
+}  // namespace
+
+bool ReadArchiveFolder(const std::string& folder, std::vector<ArchiveInput>& inputs, std::string& error) {
     std::set<FolderId> seen;
     return AddFolder(folder, "", inputs, seen, error);
 }
 
-}  // namespace
-
 bool PackArchiveFolder(const std::string& folder, const std::string& archivePath, const ArchiveWriteOptions& options,
-                       std::string& error) {
+                       std::string& error, ReplaceGate* gate) {
     std::vector<ArchiveInput> inputs;
-    if (!ReadArchiveInputs(folder, inputs, error)) return false;
+    if (!ReadArchiveFolder(folder, inputs, error)) return false;
     std::vector<uint8_t> image;
     if (!PackArchive(inputs, options, image, error)) return false;
-    std::ofstream out(archivePath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    if (!out) {
+    inputs.clear();  // the image alone is needed from here on
+    return WriteArchiveFile(archivePath, image, error, gate);
+}
+
+bool WriteArchiveFile(const std::string& archivePath, const std::vector<uint8_t>& image, std::string& error,
+                      ReplaceGate* gate) {
+    if (!ReplaceHostFileAtomically(archivePath, image.data(), image.size(), nullptr, gate)) {
+        // The system's reason alone, as for a file read: the temporary file
+        // beside the archive is the writer's business, not the user's.
         error = "cannot write " + archivePath + ": " + std::strerror(errno);
         return false;
     }

@@ -19,6 +19,8 @@ bool CheckBattleTables(std::string& fault);
 // A message on the game path `path`, whose read failed: "PATH in ARCHIVE
 // WHAT" when an archive holds it; "ARCHIVE is not a readable archive (...)"
 // when an archive file that stands in for one of its folders can't be read
-// (the file then can't be either, whatever WHAT says); else "FILE WHAT" with
-// the plain file's path.
+// (the file then can't be either, whatever WHAT says), or "ARCHIVE can't be
+// read: REASON" when the system refuses to open it ("Permission denied");
+// else "FILE WHAT" with the plain file's path, or "FILE can't be read:
+// REASON" when the system refuses to open that one.
 std::string DataFileFault(const char* path, const std::string& what);

@@ -2,6 +2,8 @@
 // damaged archive or an unreadable folder it ends with a message and exit
 // code 1 (never an abort, never an endless walk).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,4 +162,56 @@ TEST(ArcPack, ExtractingWhereNoFolderCanBeMadeEndsWithAMessage) {
         EXPECT_EQ(r.status, 1) << target << ": " << r.output;
         EXPECT_NE(r.output.find("arc-pack: cannot make"), std::string::npos) << target << ": " << r.output;
     }
+}
+
+// The threads a running process has (from /proc).
+int CountThreads(pid_t pid) {
+    std::error_code ec;
+    int n = 0;
+    for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/task", ec), end; !ec && it != end;
+         it.increment(ec))
+        ++n;
+    return n;
+}
+
+// Ctrl-C while a pack reads and compresses its folder ends it at once, with
+// 128 + SIGINT and a line that says it stopped; the archive it was to replace
+// stays byte for byte and no temporary file is left beside it.
+TEST(ArcPack, APackStoppedBySigintLeavesTheOldArchive) {
+    TempFolder dir;
+    const std::string source = dir.path + "/source", archive = dir.path + "/out.arc", errors = dir.path + "/err.txt";
+    std::filesystem::create_directories(source);
+    // 8 MB that do not compress: long to pack, whatever the build.
+    std::string noise(8u << 20, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : noise) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = char(x >> 24);
+    }
+    std::ofstream(source + "/noise.bin", std::ios::binary) << noise;
+    std::ofstream(archive, std::ios::binary) << "the old archive";
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        ::execl(ARC_PACK_PATH, "arc-pack", "pack", source.c_str(), archive.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Under way once its packing thread runs: the signals are caught by then.
+    // The wait only catches a pack that never gets there.
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 6000 && (ended = ::waitpid(pid, &status, WNOHANG)) == 0 && CountThreads(pid) < 2; ++i)
+        ::usleep(10000);
+    ASSERT_EQ(ended, 0) << "the pack ended before the signal: " << ReadText(errors);
+    ::kill(pid, SIGINT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_NE(ReadText(errors).find("arc-pack: stopped by SIGINT; " + archive + " is left as it was"), std::string::npos)
+        << ReadText(errors);
+    EXPECT_EQ(ReadText(archive), "the old archive");
+    EXPECT_FALSE(std::filesystem::exists(archive + ".tmp"));
 }
