@@ -3,12 +3,15 @@
 # (one hosts, one connects), then paired by match-server. Both must play to
 # the end and print the same per-turn lines (the hashes as the host sees the
 # battle); the replay each one records must play back to the same lines.
+# Through a relay that spoils one byte, the side that gets the bad packet and
+# the side whose peer then closes the connection each say which it was.
 # Ports are picked by the programs (port 0), so parallel runs never collide;
 # nothing waits on a clock: reads of a program's first line have time limits,
 # and every program runs under a time limit.
 # Usage: network_battle.sh BATTLE_SIM MATCH_SERVER DEMO_DATA WORK_DIR
 set -euo pipefail
 sim=$1 server=$2 demo=$3 work=$4
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -82,6 +85,26 @@ timeout 300 "$sim" --data game --replay cut.rep >cut.out 2>cut.err || rc=$?
 [ "$rc" -eq 3 ] || fail "the cut replay ended with $rc"
 grep -q '^result [0-9]' cut.out && fail "the cut replay named a winner"
 grep -q '^result unfinished' cut.out || fail "the cut replay printed no unfinished result"
+
+# Through a relay that inverts the first byte of the connecting side's first
+# turn word (after its full and its picked party record, 996 bytes each): the
+# host ends on the bad packet, the other side on the connection the host then
+# closes; neither names a winner.
+start_listener spoilt-host "$sim" --data game --host 0
+host_pid=$pid
+start_listener relay python3 "$here/spoiling_relay.py" "$port" 1992
+rc=0
+timeout 300 "$sim" --data game --connect "127.0.0.1:$port" >spoilt-guest.out 2>spoilt-guest.err || rc=$?
+[ "$rc" -eq 3 ] || fail "the side behind the spoiling relay ended with $rc"
+rc=0
+wait "$host_pid" || rc=$?
+[ "$rc" -eq 3 ] || fail "the host that got the spoilt turn word ended with $rc"
+grep -q "the battle ended early: the peer sent a bad packet: a turn word of another version" spoilt-host.err ||
+  fail "the host does not name the bad packet"
+grep -q "the battle ended early: the peer closed the connection" spoilt-guest.err ||
+  fail "the connecting side does not name the closed connection"
+grep -q '^result unfinished (the peer sent a bad packet' spoilt-host.out || fail "the spoilt host names a winner"
+grep -q '^result unfinished (the peer closed the connection)' spoilt-guest.out || fail "the spoilt guest names a winner"
 
 # Through the matching server: the first waits, the second is paired with it.
 # The key is given in hex and in decimal (0x5eed = 24301).

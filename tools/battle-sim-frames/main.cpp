@@ -13,11 +13,22 @@
 // Without --party-b the battle is a wild battle against a demo doll; with it,
 // a doll operator fights with that party. Frames are numbered from 0 and
 // written as DIR/frame_NNNNNN.png when their number is a multiple of K
-// (default 1); --max-frames N stops after N frames. Exit 0 when the battle
-// returned to the field or stopped at --max-frames, 1 when it ran past the
-// frame cap of 200000 (the frames so far are kept), 2 for bad arguments,
-// unreadable files or a PNG that can't be written, 3 when the renderer does
-// not start.
+// (default 1); --max-frames N stops after N frames. Once the renderer has
+// started, "writing frames into DIR" is printed (not with --quiet). Exit 0
+// when the battle returned to the field or stopped at --max-frames, 1 when it
+// ran past the frame cap of 200000 (the frames so far are kept), 2 for bad
+// arguments, unreadable files or a PNG that can't be written (with the
+// system's reason; each PNG is written beside its place and renamed over it
+// once whole, so a full disk leaves no empty or cut frame), 3 when the
+// renderer does not start. battle-sim's other modes (--host, --connect,
+// --match, --replay, --record, --key) and its local options (--ai-a, --ai-b,
+// --battles, --draws) are refused, naming both options. A repeated option
+// keeps its last value.
+//
+// Ctrl-C, SIGTERM or SIGHUP stops the run at the next frame: the frames
+// written so far stay (a frame being written when the signal comes is not put
+// in place), the last line says how far it got, and the exit code is 128 +
+// the signal (130 for Ctrl-C).
 //
 // --anim ID plays the skill animation ID (1-1023; 1023 is the end-of-turn
 // drain) from side S (0, the default, or 1) between the battle's two dolls,
@@ -62,6 +73,7 @@
 #include "game_modules.h"
 #include "party_file.h"
 #include "tool_args.h"
+#include "tool_stop.h"
 #include "skill_rules/skill_rules.h"
 #include "platform/files.h"
 #include "platform/image.h"
@@ -82,7 +94,8 @@ constexpr uint16_t kWildSpecies = 3;
 
 const char* const kUsageArguments =
     " --frames-png DIR [--every K] [--max-frames N] --data GAME_FOLDER "
-    "[--seed N] [--party-a FILE] [--party-b FILE] [--quiet] [--anim ID [--side S]]\n";
+    "[--seed N] [--party-a FILE] [--party-b FILE] [--quiet] [--anim ID [--side S]]\n"
+    "A repeated option keeps its last value.\n";
 
 // The name this program answers by: battle-sim-frames, or battle-sim when
 // battle-sim handed it the run, so that its messages name the command typed.
@@ -92,6 +105,14 @@ int Usage(const char* why) {
     std::fprintf(stderr, "%s: %s\n", g_name, why);
     std::fprintf(stderr, "usage: %s%s", g_name, kUsageArguments);
     return 2;
+}
+
+// The option that asked for frames: --frames-png or --anim, whichever came
+// first.
+std::string FramesOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--frames-png") == 0 || std::strcmp(argv[i], "--anim") == 0) return argv[i];
+    return "--frames-png";
 }
 
 // The kit on the offscreen GL context, as the game starts it, without the
@@ -111,10 +132,17 @@ bool StartHeadlessKit() {
     return true;
 }
 
-// MainScreen as an RGB PNG (it has no alpha of its own).
-bool WriteFramePng(const std::filesystem::path& file) {
+// Closed by a stop signal: a frame being written then is not put in place.
+ReplaceGate g_frameGate;
+
+// MainScreen as an RGB PNG, written whole or not at all; false with the
+// reason in `error`.
+bool WriteFramePng(const std::filesystem::path& file, std::string& error) {
     std::vector<uint8_t> rgba;
-    if (!ReadImagePixels(MainScreen, rgba) || rgba.size() != size_t(960) * 720 * 4) return false;
+    if (!ReadImagePixels(MainScreen, rgba) || rgba.size() != size_t(960) * 720 * 4) {
+        error = "the screen can't be read back";
+        return false;
+    }
     std::vector<uint8_t> rgb(size_t(960) * 720 * 3);
     for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
         rgb[j] = rgba[i];
@@ -122,11 +150,36 @@ bool WriteFramePng(const std::filesystem::path& file) {
         rgb[j + 2] = rgba[i + 2];
     }
     std::vector<uint8_t> png;
-    if (!EncodePngBytes(960, 720, 3, rgb.data(), -1, png)) return false;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    out.close();
-    return bool(out);
+    if (!EncodePngBytes(960, 720, 3, rgb.data(), -1, png)) {
+        error = "the PNG can't be encoded";
+        return false;
+    }
+    // Many files: no sync for each.
+    return ReplaceHostFileAtomically(file.string(), png.data(), png.size(), &error, &g_frameGate, false);
+}
+
+// Writes frame `n` into `dir`: true when written, or when a stop came and the
+// frame was given up (`written` then stays); false with the message printed.
+bool WriteFrame(const std::filesystem::path& dir, long long n, long long& written) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06lld.png", n);
+    std::string error;
+    if (WriteFramePng(dir / name, error)) {
+        ++written;
+        return true;
+    }
+    if (StopRequested()) return true;
+    std::fprintf(stderr, "%s: frame %lld can't be written to %s: %s\n", g_name, n, (dir / name).c_str(),
+                 error.c_str());
+    return false;
+}
+
+// The line that ends a run stopped by a signal.
+int Stopped(long long frames, long long written) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: stopped by %s after %lld frames, %lld written\n", g_name, StopSignalName(), frames,
+                 written);
+    return StopExitCode();
 }
 
 // One frame of the battle scene as the frame loop runs it; each frame ends
@@ -147,6 +200,7 @@ int PlayAnimation(uint16_t id, int32_t side, const std::filesystem::path& dir, l
     const int confirmKey = LiveKeyConfig.keyCodes[ButtonConfirm];
     long long frame = 0;
     for (; frame < kFrameCap; ++frame) {
+        if (StopRequested()) return Stopped(frame, 0);
         if (GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1) break;
         // No confirm once the command phase has begun: a press on the frame
         // the menu opens would choose a command before the menu is seen.
@@ -164,22 +218,14 @@ int PlayAnimation(uint16_t id, int32_t side, const std::filesystem::path& dir, l
     int running = 1;
     long long n = 0;
     for (; running && n < kAnimFrameCap; ++n) {
+        if (StopRequested()) return Stopped(n, written);
         ProcessMessages();
         running = SkillAnimLink.RunSkillAnim(id, side);
         if (!running && id != 1023) SkillAnimLink.RunSkillAnim(0, side);
         ResetFrameDrawState();
         DrawFrameFlag = 1;
         DrawBattleFrame();
-        if (n % every == 0 || !running) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame_%06lld.png", n);
-            if (!WriteFramePng(dir / name)) {
-                std::fprintf(stderr, "%s: frame %lld can't be written to %s\n", g_name, n,
-                             (dir / name).c_str());
-                return 2;
-            }
-            ++written;
-        }
+        if ((n % every == 0 || !running) && !WriteFrame(dir, n, written)) return 2;
         PresentFrame();
         PaceFrame();
     }
@@ -216,6 +262,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--ai-a" || arg == "--ai-b" || arg == "--battles" || arg == "--draws")
             return Usage((arg + " does not apply to --frames-png (one battle, the player's choices scripted)").c_str());
+        // battle-sim's other modes.
+        if (arg == "--host" || arg == "--connect" || arg == "--match" || arg == "--replay" || arg == "--record" ||
+            arg == "--key")
+            return Usage((FramesOption(argc, argv) + " and " + arg + " can't be used together").c_str());
         static const char* const kValueOptions[] = {"--data",  "--party-a", "--party-b", "--frames-png",
                                                      "--seed",  "--every",   "--anim",    "--side",
                                                      "--max-frames"};
@@ -256,6 +306,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Before the kit starts: the window library then leaves the signals to us.
+    CatchStopSignals(&g_frameGate);
     SetLogEcho(false);
     RegisterGameModules();
     RegisterSkillRules();  // as start-up fills the skill rule tables
@@ -274,6 +326,11 @@ int main(int argc, char** argv) {
     if (!StartHeadlessKit()) {
         std::fprintf(stderr, "%s: the offscreen renderer did not start\n", g_name);
         return 3;
+    }
+    if (!quiet) {
+        // A long run shows that it is under way.
+        std::printf("writing frames into %s\n", outDir);
+        std::fflush(stdout);
     }
     ResetFrameLoopState();
     InputState = {};
@@ -311,6 +368,7 @@ int main(int argc, char** argv) {
     long long frame = 0, written = 0;
     int exitCode = 1;
     for (; frame < maxFrames; ++frame) {
+        if (StopRequested()) break;
         ProcessMessages();
         // Z held for one frame in every eight: a press the menus and the
         // message window each take once.
@@ -320,16 +378,9 @@ int main(int argc, char** argv) {
         SceneDispatch();
         RunLoadQueue();
         ResetLoadQueueFrame();
-        if (frame % every == 0) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame_%06lld.png", frame);
-            if (!WriteFramePng(dir / name)) {
-                std::fprintf(stderr, "%s: frame %lld can't be written to %s\n", g_name, frame,
-                             (dir / name).c_str());
-                exitCode = 2;
-                break;
-            }
-            ++written;
+        if (frame % every == 0 && !WriteFrame(dir, frame, written)) {
+            exitCode = 2;
+            break;
         }
         PresentFrame();
         PaceFrame();
@@ -339,8 +390,11 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    const char* how = exitCode == 0 ? "battle over" : "stopped";
-    if (exitCode == 1 && capGiven) {
+    std::string how = exitCode == 0 ? "battle over" : exitCode == 2 ? "stopped (a frame can't be written)" : "stopped";
+    const bool stopped = exitCode == 1 && StopRequested();
+    if (stopped) {
+        how = std::string("stopped by ") + StopSignalName();
+    } else if (exitCode == 1 && capGiven) {
         exitCode = 0;
         how = "stopped at --max-frames";
     } else if (exitCode == 1) {
@@ -348,12 +402,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: the battle ran past %lld frames\n", g_name, kFrameCap);
     }
     if (!quiet) {
-        std::printf("frames %lld written %lld %s", frame, written, how);
+        std::printf("frames %lld written %lld %s", frame, written, how.c_str());
         if (CurrentScene == BattleScene)
             std::printf(" (phase %d, command menu step %d)", GetBattlePhaseQueue()[0], CommandMenuState.step);
         std::printf("\n");
     }
     KitShutdown();
     SoundShutdown();
-    return exitCode;
+    return stopped ? Stopped(frame, written) : exitCode;
 }

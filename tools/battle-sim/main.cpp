@@ -42,7 +42,22 @@
 // battle-sim wrote back to the same per-turn lines and result. A battle that ends by a surrender (either side's) ends normally.
 // Exit 3 when the session failed, the peer was lost or sent a bad packet, or
 // the replay is short or damaged; a battle cut short that way names no winner:
-// its result reads "unfinished" with the reason.
+// its result reads "unfinished" with the reason (the peer closed the
+// connection, went silent, lost the link with the system's reason, or sent a
+// bad packet). Exit 4 when the battle was played but --record could not keep
+// its replay: a replay whose write failed (a full disk) is removed, never
+// left cut. A --record folder that can't be made is refused (exit 2) before
+// the session starts.
+//
+// One run does one thing: --host, --connect, --match, --replay, --draws and
+// --frames-png / --anim can't be given together (exit 2, naming both). A
+// repeated option keeps its last value.
+//
+// Ctrl-C, SIGTERM or SIGHUP stops a run between battles, draws or frames,
+// also inside a battle (which then reads "result stopped": it names no
+// winner) and while waiting for a peer: the output ends on a whole line, a
+// line on standard error says how far the run got, a replay being recorded is
+// removed, and the exit code is 128 + the signal (130 for Ctrl-C).
 //
 // --frames-png draws the battle through the battle scene, which needs the
 // renderer: battle-sim itself links no SDL, so it hands its arguments over to
@@ -50,7 +65,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <climits>
@@ -72,6 +86,7 @@
 #include "net_modes.h"
 #include "party_file.h"
 #include "tool_args.h"
+#include "tool_stop.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "skill_rules/skill_rules.h"
@@ -79,6 +94,7 @@
 namespace {
 
 constexpr int kFrameCap = 500000;
+constexpr long long kDrawCountCap = 100000000;
 
 const char* const kUsage =
     "usage: battle-sim --data GAME_FOLDER --seed N [--party-a FILE] [--party-b FILE] [--ai-a K] "
@@ -91,34 +107,45 @@ const char* const kUsage =
     " [--party-a FILE] [--ai-a K] [--record DIR] [--quiet]\n"
     "       battle-sim --data GAME_FOLDER --replay FILE [--quiet]\n"
     "--record DIR keeps the game's replay of the battle, whatever the peer's recording preference;\n"
-    "--replay FILE plays a replay the game or battle-sim wrote to its turns and result.\n";
+    "--replay FILE plays a replay the game or battle-sim wrote to its turns and result.\n"
+    "One mode a run: --host, --connect, --match, --replay, --draws and --frames-png/--anim exclude\n"
+    "each other. A repeated option keeps its last value.\n";
 
-int Usage(const char* why) {
-    std::fprintf(stderr, "battle-sim: %s\n%s", why, kUsage);
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "battle-sim: %s\n%s", why.c_str(), kUsage);
     return 2;
 }
 
-// The matching server's key as match-server and the build setting take it:
-// decimal, or hexadecimal after 0x.
-bool ParseKey(const char* text, long long& out) {
-    if (!text || (text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))) return ParseInt(text, 0, UINT32_MAX, out);
-    const char* digits = text + 2;
-    if (!std::isxdigit(static_cast<unsigned char>(*digits))) return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(digits, &end, 16);
-    if (errno != 0 || *end != 0 || value > UINT32_MAX) return false;
-    out = static_cast<long long>(value);
-    return true;
+int Conflict(const std::string& a, const std::string& b) { return Usage(a + " and " + b + " can't be used together"); }
+
+// Makes the folder (and those above it) unless it is there: empty when it is
+// a folder this program can write into, else what is wrong with it.
+std::string MakeWritableFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) return "can't be made: " + ec.message();
+    if (const std::string fault = FolderFault(path.c_str()); !fault.empty()) return "can't be made: " + fault;
+    if (access(path.c_str(), W_OK | X_OK) != 0) return std::string("can't be written into: ") + std::strerror(errno);
+    return "";
 }
 
 int RunDraws(int argc, char** argv) {
+    if (argc > 5) return Conflict("--draws", argv[5]);
+    if (argc < 5) return Usage("--draws needs SEED COUNT MAX");
     long long seed, count, max;
-    if (argc != 5 || !ParseInt(argv[2], 0, UINT32_MAX, seed) || !ParseInt(argv[3], 0, 100000000, count) ||
-        !ParseInt(argv[4], 0, INT_MAX - 1, max))
-        return Usage("--draws needs SEED (0-4294967295), COUNT and MAX (non-negative)");
+    if (!ParseInt(argv[2], 0, UINT32_MAX, seed)) return Usage("--draws needs SEED 0-4294967295");
+    if (!ParseInt(argv[3], 0, kDrawCountCap, count))
+        return Usage("--draws needs COUNT 0-" + std::to_string(kDrawCountCap));
+    if (!ParseInt(argv[4], 0, INT_MAX - 1, max)) return Usage("--draws needs MAX 0-" + std::to_string(INT_MAX - 1));
     SeedBattleRandom(uint32_t(seed));
-    for (long long i = 0; i < count; ++i) std::printf("%d\n", BattleRandom(int(max)));
+    for (long long i = 0; i < count; ++i) {
+        if (StopRequested()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "battle-sim: stopped by %s after %lld of %lld draws\n", StopSignalName(), i, count);
+            return StopExitCode();
+        }
+        std::printf("%d\n", BattleRandom(int(max)));
+    }
     return 0;
 }
 
@@ -146,10 +173,63 @@ int RunFramesTool(char** argv) {
     return 2;
 }
 
+// Local battles, one after the other from `seed`; a stop ends the battle
+// being fought, which then reads "result stopped".
+int RunLocalBattles(const PuppetSlot (&parties)[2][6], long long seed, long long battles, int aiA, int aiB,
+                    bool quiet) {
+    int exitCode = 0;
+    long long n = 0;
+    for (; n < battles && !StopRequested(); ++n) {
+        const uint32_t battleSeed = uint32_t(uint64_t(seed) + uint64_t(n));
+        StartPartyBattle(parties, battleSeed, aiA, aiB);
+        size_t printed = 0;
+        int lastTurn = 0;
+        const BattleRunResult run = RunBattleWhile(kFrameCap, [&] {
+            if (quiet) return !StopRequested();
+            const auto& messages = GetHeadlessBattleLog().messages;
+            for (; printed < messages.size(); ++printed) PrintBattleLine(messages[printed]);
+            const BattleState& state = GetBattleState();
+            if (state.turnCount != lastTurn) {
+                // A new turn has started: the previous one is over.
+                if (lastTurn > 0)
+                    std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, state.randomDraws,
+                                HashBattleSides());
+                lastTurn = state.turnCount;
+            }
+            return !StopRequested();
+        });
+        const uint64_t hash = HashBattleSides();
+        const bool stopped = !run.finished && StopRequested();
+        const std::string result = stopped ? "stopped" : ResultField(run.finished, run.result);
+        if (quiet) {
+            std::printf("seed %u turns %d draws %d result %s hash %016" PRIx64 "\n", battleSeed, run.turns, run.draws,
+                        result.c_str(), hash);
+        } else {
+            if (lastTurn > 0 && !stopped)
+                std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, run.draws, hash);
+            std::printf("result %s%s\n", result.c_str(), run.finished || stopped ? "" : " (past the frame cap)");
+        }
+        if (stopped) break;
+        if (!run.finished) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "battle-sim: the battle of seed %u ran past %d frames\n", battleSeed, kFrameCap);
+            exitCode = 1;
+        }
+        // One message log per battle: the log is cleared at the next start.
+    }
+    if (!StopRequested() || n == battles) return exitCode;
+    std::fflush(stdout);
+    std::fprintf(stderr, "battle-sim: stopped by %s after %lld of %lld battles\n", StopSignalName(), n, battles);
+    return StopExitCode();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "--draws") == 0) return RunDraws(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--draws") == 0) {
+        CatchStopSignals();
+        return RunDraws(argc, argv);
+    }
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--frames-png") == 0 || std::strcmp(argv[i], "--anim") == 0)
             return RunFramesTool(argv);
@@ -159,11 +239,14 @@ int main(int argc, char** argv) {
     const char* partyB = nullptr;
     long long seed = -1, aiA = 1, aiB = 1, battles = 1;
     bool quiet = false;
+    // The option that chose the network mode, and the first option of those
+    // that belong to local battles or to a mode of their own.
+    std::string modeOption, localOption, partyAOption, aiAOption;
     NetModeOptions net;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        auto needs = [&](const char* what) { return Usage((arg + " needs " + what).c_str()); };
+        auto needs = [&](const char* what) { return Usage(arg + " needs " + what); };
         if (arg == "--quiet") {
             quiet = true;
             continue;
@@ -172,13 +255,22 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
+        if (arg == "--draws") return Conflict(argv[1], arg);
         static const char* const kValueOptions[] = {"--data", "--party-a", "--party-b", "--seed",   "--ai-a",
                                                      "--ai-b", "--host",    "--connect", "--match", "--key",
                                                      "--record", "--replay", "--battles"};
         if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions))
-            return Usage(("unknown argument " + arg).c_str());
+            return Usage("unknown argument " + arg);
         if (!value) return needs("a value");
         ++i;
+        if (arg == "--host" || arg == "--connect" || arg == "--match" || arg == "--replay") {
+            if (!modeOption.empty() && modeOption != arg) return Conflict(modeOption, arg);
+            modeOption = arg;
+        }
+        if ((arg == "--seed" || arg == "--party-b" || arg == "--battles" || arg == "--ai-b") && localOption.empty())
+            localOption = arg;
+        if (arg == "--party-a") partyAOption = arg;
+        if (arg == "--ai-a") aiAOption = arg;
         if (arg == "--data") data = value;
         else if (arg == "--party-a") partyA = value;
         else if (arg == "--party-b") partyB = value;
@@ -198,7 +290,7 @@ int main(int argc, char** argv) {
             net.kind = arg == "--connect" ? NetModeOptions::Connect : NetModeOptions::Match;
         } else if (arg == "--key") {
             long long key;
-            if (!ParseKey(value, key)) return needs("a number 0-4294967295 (decimal or 0x hex)");
+            if (!ParseInt(value, 0, UINT32_MAX, key)) return needs("a number 0-4294967295 (decimal or 0x hex)");
             net.keySet = true;
             net.key = uint32_t(key);
         } else if (arg == "--record") {
@@ -212,10 +304,12 @@ int main(int argc, char** argv) {
     }
     if (!data) return Usage("--data GAME_FOLDER is required");
     const bool netMode = net.kind != NetModeOptions::None;
-    if (netMode && (seed >= 0 || partyB || battles != 1))
-        return Usage("--seed, --party-b and --battles belong to local battles");
-    if (!net.recordDir.empty() && (net.kind == NetModeOptions::None || net.kind == NetModeOptions::Replay))
-        return Usage("--record needs --host, --connect or --match");
+    if (netMode && !localOption.empty()) return Conflict(modeOption, localOption);
+    // A replay holds both parties and plays the choices it recorded.
+    if (net.kind == NetModeOptions::Replay && !partyAOption.empty()) return Conflict(modeOption, partyAOption);
+    if (net.kind == NetModeOptions::Replay && !aiAOption.empty()) return Conflict(modeOption, aiAOption);
+    if (!net.recordDir.empty() && net.kind == NetModeOptions::Replay) return Conflict(modeOption, "--record");
+    if (!net.recordDir.empty() && !netMode) return Usage("--record needs --host, --connect or --match");
     if (net.keySet && net.kind != NetModeOptions::Match) return Usage("--key needs --match");
     if (netMode && aiA == 0) return Usage("--ai-a 0 draws from the battle's shared numbers: use 1 or 2 in network modes");
     if (!netMode && seed < 0) return Usage("--seed N is required");
@@ -223,6 +317,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "battle-sim: the game folder %s can't be read: %s\n", data, fault.c_str());
         return 2;
     }
+    if (!net.recordDir.empty()) {
+        // Made before the session: a run asked to record never plays a battle
+        // that it could not keep for want of its folder.
+        if (const std::string fault = MakeWritableFolder(net.recordDir); !fault.empty()) {
+            std::fprintf(stderr, "battle-sim: the folder %s (--record) %s\n", net.recordDir.c_str(),
+                         fault.c_str());
+            return 2;
+        }
+    }
+    CatchStopSignals();
     SetLogEcho(false);
     SetGameFolder(data);
     std::string fault;
@@ -246,40 +350,5 @@ int main(int argc, char** argv) {
         net.quiet = quiet;
         return RunNetMode(net, parties[0]);
     }
-
-    int exitCode = 0;
-    for (long long n = 0; n < battles; ++n) {
-        const uint32_t battleSeed = uint32_t(uint64_t(seed) + uint64_t(n));
-        StartPartyBattle(parties, battleSeed, int(aiA), int(aiB));
-        size_t printed = 0;
-        int lastTurn = 0;
-        const BattleRunResult run = RunBattleToEnd(kFrameCap, [&] {
-            if (quiet) return;
-            const auto& messages = GetHeadlessBattleLog().messages;
-            for (; printed < messages.size(); ++printed) PrintBattleLine(messages[printed]);
-            const BattleState& state = GetBattleState();
-            if (state.turnCount != lastTurn) {
-                // A new turn has started: the previous one is over.
-                if (lastTurn > 0)
-                    std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, state.randomDraws,
-                                HashBattleSides());
-                lastTurn = state.turnCount;
-            }
-        });
-        const uint64_t hash = HashBattleSides();
-        if (quiet) {
-            std::printf("seed %u turns %d draws %d result %s hash %016" PRIx64 "\n", battleSeed, run.turns, run.draws,
-                        ResultField(run.finished, run.result).c_str(), hash);
-        } else {
-            if (lastTurn > 0) std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, run.draws, hash);
-            std::printf("result %s%s\n", ResultField(run.finished, run.result).c_str(),
-                        run.finished ? "" : " (past the frame cap)");
-        }
-        if (!run.finished) {
-            std::fprintf(stderr, "battle-sim: the battle of seed %u ran past %d frames\n", battleSeed, kFrameCap);
-            exitCode = 1;
-        }
-        // One message log per battle: the log is cleared at the next start.
-    }
-    return exitCode;
+    return RunLocalBattles(parties, seed, battles, int(aiA), int(aiB), quiet);
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/network.h"
 #include "tool_args.h"
+#include "tool_stop.h"
 
 namespace {
 
@@ -47,7 +49,35 @@ void WaitOneFrame() {
 
 bool Waiting() { return CommandExchange.turnStep == 1 || CommandExchange.commandStep == 1; }
 
-// Runs the started battle to its end, printing as the local mode does.
+// How the link to the peer went once a wait for it was given up: it still
+// stands (the peer went silent: `silentWords`), failed with the system's
+// reason, or the peer closed it.
+std::string PeerLossWords(const std::string& silentWords) {
+    const int handle = NetworkConnection();
+    if (handle > 0 && GetNetWorkAcceptState(handle) == 1) return silentWords;
+    if (const int error = handle > 0 ? GetNetWorkError(handle) : 0)
+        return std::string("the connection to the peer was lost: ") + std::strerror(error);
+    return "the peer closed the connection";
+}
+
+// Why the exchange is giving up on the battle, read while it shows its error
+// text: after that its steps go back to their start, and only peerGone says
+// that it gave up. Empty while the battle goes on.
+std::string CutShortReason(bool network) {
+    const CommandExchangeRecord& x = CommandExchange;
+    const bool lost = x.turnStep == TurnStepShowDisconnected || x.commandStep == CommandExchangeShowDisconnected;
+    const bool badWord = x.turnStep == TurnStepShowError;
+    const bool badPacket =
+        x.commandStep == CommandExchangeShowCommError || x.commandStep == CommandExchangeShowReplayError;
+    if (!lost && !badWord && !badPacket) return "";
+    if (!network) return "the replay is short or damaged";
+    if (badWord) return "the peer sent a bad packet: a turn word of another version";
+    if (badPacket) return "the peer sent a bad packet: a command that does not fit the battle";
+    return PeerLossWords("the peer went silent for " + std::to_string(kPeerWaitMs / 1000) + " seconds");
+}
+
+// Runs the started battle to its end, printing as the local mode does. A
+// stop ends it where it is: it reads "result stopped" and names no winner.
 int RunBattle(const NetModeOptions& options) {
     GetBattleSceneServices().ExchangeBattleCommand = ExchangeBattleCommand;
     ResetCommandExchange();
@@ -55,12 +85,18 @@ int RunBattle(const NetModeOptions& options) {
     size_t printed = 0;
     int lastTurn = 0;
     int frames = 0;
-    bool finished = false;
+    bool finished = false, stopped = false;
+    std::string reason;
     const bool network = GetBattleState().battleType == BattleNetwork;
     while (frames < kFrameCap) {
+        if (StopRequested()) {
+            stopped = true;
+            break;
+        }
         const bool last = GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseReturnScene);
         RunExchangedBattleFrame(nullptr);
         ++frames;
+        if (reason.empty()) reason = CutShortReason(network);
         const BattleState& state = GetBattleState();
         if (!options.quiet) {
             const auto& messages = GetHeadlessBattleLog().messages;
@@ -83,21 +119,28 @@ int RunBattle(const NetModeOptions& options) {
     const uint64_t hash = HashBattleSidesAsHostSees();
     // A battle cut short by a lost peer, a bad packet or a damaged replay has
     // no result: its line says so instead of naming a winner.
-    const char* cutShort = !CommandExchange.peerGone ? nullptr
-                           : network ? "the peer was lost or sent a bad packet"
-                                     : "the replay is short or damaged";
+    if (CommandExchange.peerGone && reason.empty())
+        reason = network ? "the peer was lost or sent a bad packet" : "the replay is short or damaged";
+    const bool cutShort = CommandExchange.peerGone != 0;
     const bool ended = finished && !cutShort;
+    const std::string result = stopped ? "stopped" : ResultField(ended, state.lastBattleResult);
     if (options.quiet) {
         std::printf("turns %d draws %d result %s hash %016" PRIx64 "\n", state.turnCount, state.randomDraws,
-                    ResultField(ended, state.lastBattleResult).c_str(), hash);
+                    result.c_str(), hash);
     } else {
-        if (lastTurn > 0) std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, state.randomDraws, hash);
-        if (ended)
-            std::printf("result %d\n", state.lastBattleResult);
+        if (lastTurn > 0 && !stopped)
+            std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, state.randomDraws, hash);
+        if (ended || stopped)
+            std::printf("result %s\n", result.c_str());
         else
-            std::printf("result unfinished (%s)\n", cutShort ? cutShort : "past the frame cap");
+            std::printf("result unfinished (%s)\n", cutShort ? reason.c_str() : "past the frame cap");
     }
     std::fflush(stdout);
+    if (stopped) {
+        std::fprintf(stderr, "battle-sim: stopped by %s at turn %d: the battle is unfinished\n", StopSignalName(),
+                     state.turnCount);
+        return StopExitCode();
+    }
     if (!finished) {
         std::fprintf(stderr, "battle-sim: the battle ran past %d frames\n", kFrameCap);
         return 1;
@@ -108,7 +151,7 @@ int RunBattle(const NetModeOptions& options) {
         SendToBattlePeer(&message, sizeof message);
     }
     if (cutShort) {
-        std::fprintf(stderr, "battle-sim: the battle ended early: %s\n", cutShort);
+        std::fprintf(stderr, "battle-sim: the battle ended early: %s\n", reason.c_str());
         return 3;
     }
     return 0;
@@ -122,11 +165,32 @@ std::string SessionTimeLimitWords(const NetModeOptions& options) {
     return "the session did not end within " + limit;
 }
 
-int SessionFailed(const char* what) {
-    std::fprintf(stderr, "battle-sim: %s\n", what);
+int SessionFailed(const std::string& what) {
+    std::fprintf(stderr, "battle-sim: %s\n", what.c_str());
     TearDownNetworkSession();
     CloseReplayFile();
     return 3;
+}
+
+int StoppedBeforeBattle(const char* during) {
+    std::fprintf(stderr, "battle-sim: stopped by %s %s\n", StopSignalName(), during);
+    TearDownNetworkSession();
+    return StopExitCode();
+}
+
+const char* SessionWaitWords(const NetModeOptions& options) {
+    if (options.kind == NetModeOptions::Host) return "while waiting for a peer";
+    if (options.kind == NetModeOptions::Match) return "while waiting for the matching server and an opponent";
+    return "while connecting to the host";
+}
+
+// Why the exchange of the picked parties failed (ExchangePickedParty gave -1):
+// the peer's pick was read and refused, it never came, or the link went.
+std::string PickFailureWords() {
+    if (!NetworkSession.picksSent) return "the peer sent a bad packet: its picked party was refused";
+    if (NetworkSession.pickFrames > kPickWaitFrames)
+        return "the peer went silent: no picked party for " + std::to_string(kPickWaitFrames / 60) + " seconds";
+    return PeerLossWords("the peer closed the connection");
 }
 
 int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
@@ -162,20 +226,21 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
     if (kind == NetworkHost) {
         // The session listens as it starts (the reason it can't is logged).
         if (NetListenPort() != int(Progress.listenPort))
-            return SessionFailed(("port " + std::to_string(Progress.listenPort) + " can't be listened on").c_str());
+            return SessionFailed("port " + std::to_string(Progress.listenPort) + " can't be listened on");
         std::printf("listening on %u\n", Progress.listenPort);
         std::fflush(stdout);
     }
     int frames = 0;
     int step = NetworkWaiting;
     for (; step == NetworkWaiting && frames < kSessionFrameLimit; ++frames) {
+        if (StopRequested()) return StoppedBeforeBattle(SessionWaitWords(options));
         step = NetworkSessionStep();
         if (step == NetworkWaiting) usleep(kFrameMicros);
     }
     if (step != NetworkSucceeded) {
         const int code = step == NetworkFailed ? NetworkSession.errorCode : int(NetErrorTimedOut);
         const std::string why = step == NetworkFailed ? DescribeNetworkFailure() : SessionTimeLimitWords(options);
-        return SessionFailed(("the network session failed (error " + std::to_string(code) + "): " + why).c_str());
+        return SessionFailed("the network session failed (error " + std::to_string(code) + "): " + why);
     }
 
     // The pick: every puppet of the party, in slot order.
@@ -183,39 +248,65 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
     for (uint8_t i = 0; i < 6; ++i) NetworkSession.picks[i] = i;
     int picked = 1;
     for (; picked == 1 && frames < kSessionFrameLimit; ++frames) {
+        if (StopRequested()) return StoppedBeforeBattle("during the exchange of the picked parties");
         picked = ExchangePickedParty();
         if (picked == 1) WaitOneFrame();
     }
-    if (picked != 0) return SessionFailed("the picked parties could not be exchanged");
+    if (picked != 0) {
+        const std::string why =
+            picked == 1 ? "the peer sent no picked party within " + std::to_string(kSessionFrameLimit / 60) + " seconds"
+                        : PickFailureWords();
+        return SessionFailed("the picked parties could not be exchanged: " + why);
+    }
 
+    // The replay being recorded, removed when it can't be kept whole.
+    std::string replayPath;
+    bool recording = false, notRecorded = false;
     if (!options.recordDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.recordDir, ec);
         SetReplayHostFolder(options.recordDir);
-        if (ec)
-            std::fprintf(stderr, "battle-sim: this battle is not recorded: the folder %s can't be made: %s\n",
-                         options.recordDir.c_str(), ec.message().c_str());
-        else if (BeginReplayRecording())
-            std::fprintf(stderr, "battle-sim: recording %s/%s\n", options.recordDir.c_str(), OpenReplayName().c_str());
-        else
-            std::fprintf(stderr, "battle-sim: this battle is not recorded\n");
+        recording = BeginReplayRecording();
+        if (!OpenReplayName().empty()) replayPath = options.recordDir + "/" + OpenReplayName();
+        if (recording) {
+            std::fprintf(stderr, "battle-sim: recording %s\n", replayPath.c_str());
+        } else {
+            notRecorded = true;
+            std::fprintf(stderr, "battle-sim: this battle is not recorded%s%s\n",
+                         ReplayWriteError().empty() ? "" : ": ", ReplayWriteError().c_str());
+        }
     }
     StartHeadlessNetworkBattle();
     SetHeadlessPlayer(0, options.aiLevel);
     const int result = RunBattle(options);
     TearDownNetworkSession();
     CloseReplayFile();
-    if (!ReplayWriteError().empty()) {
-        std::fprintf(stderr, "battle-sim: the replay could not be written: %s\n", ReplayWriteError().c_str());
-        return result ? result : 3;
+    const std::string writeError = ReplayWriteError();
+    if (!replayPath.empty() && (!writeError.empty() || StopRequested())) {
+        // A replay cut by a failed write or a stop would play as a damaged
+        // one: it goes.
+        if (!writeError.empty() && recording) {
+            notRecorded = true;
+            std::fprintf(stderr, "battle-sim: the replay %s could not be written: %s\n", replayPath.c_str(),
+                         writeError.c_str());
+        }
+        if (::unlink(replayPath.c_str()) == 0)
+            std::fprintf(stderr, "battle-sim: the cut replay %s is removed\n", replayPath.c_str());
+        else if (errno != ENOENT)
+            std::fprintf(stderr, "battle-sim: the cut replay %s can't be removed: %s\n", replayPath.c_str(),
+                         std::strerror(errno));
     }
-    return result;
+    if (result != 0) return result;
+    return notRecorded ? 4 : 0;
 }
 
 int RunPlayback(const NetModeOptions& options) {
     if (const std::string fault = FileFault(options.replayFile); !fault.empty()) {
         std::fprintf(stderr, "battle-sim: the replay %s can't be read: %s\n", options.replayFile.c_str(),
                      fault.c_str());
+        return 2;
+    }
+    std::error_code ec;
+    if (std::filesystem::file_size(options.replayFile, ec) == 0 && !ec) {
+        std::fprintf(stderr, "battle-sim: the replay %s is empty\n", options.replayFile.c_str());
         return 2;
     }
     const std::filesystem::path path(options.replayFile);

@@ -27,5 +27,8 @@ bool ParseAddressPort(const char* text, uint8_t address[4], int& port);
 // Runs the mode with `party` as this side's party (unused in playback).
 // Exit codes: 0 the battle ended (a surrender too), 1 past the frame cap,
 // 2 unreadable input, 3 the session failed, the peer was lost or sent a bad
-// packet, or the replay is short or damaged (the error is printed).
+// packet, or the replay is short or damaged (the error is printed with its
+// reason), 4 the battle ended but its replay could not be recorded (a cut
+// replay is removed), 128 + the signal when a stop was asked for
+// (CatchStopSignals) before the end.
 int RunNetMode(const NetModeOptions& options, const PuppetSlot party[6]);

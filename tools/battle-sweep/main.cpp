@@ -34,7 +34,13 @@
 // ended and the loops. Exit 0 when every battle ended, 1 when one did not, 2
 // for bad arguments or a game folder whose battle tables can't be read (the
 // check battle-sim makes, CheckBattleTables) or that holds no dolls or no
-// skills.
+// skills. Party files that --keep can't write (a full disk) are not left cut:
+// the line says why they are missing. A repeated option keeps its last value.
+//
+// Ctrl-C, SIGTERM or SIGHUP stops the sweep, also inside a battle (whose
+// --list line then reads "result stopped"): the last line counts the battles
+// done as ever, a line on standard error says that it stopped and after how
+// many, and the exit code is 128 + the signal (130 for Ctrl-C).
 //
 // --trace prints every battle's messages as battle-sim does (UTF-8, one line
 // each) and, after each turn, "turn T draws D".
@@ -47,7 +53,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,6 +72,7 @@
 #include "platform/log.h"
 #include "skill_rules/skill_rules.h"
 #include "tool_args.h"
+#include "tool_stop.h"
 
 namespace {
 
@@ -139,10 +145,9 @@ std::vector<uint8_t> RandomParty(std::mt19937& random, const Pool& pool, const c
     return bytes;
 }
 
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+// Whole or not at all; false with the reason in `error`.
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    return ReplaceHostFileAtomically(path, bytes.data(), bytes.size(), &error, nullptr, false);
 }
 
 const char* const kUsage =
@@ -151,7 +156,7 @@ const char* const kUsage =
     "Fights M battles (default 1000) of random parties with seeds N, N+1, ... (default 1) and reports each\n"
     "battle that does not end (a loop or one past the frame cap) with the command that fights it again;\n"
     "--keep DIR keeps their parties, --list prints a line per battle, --trace every message,\n"
-    "--any-ability draws every style's abilities from ids 1-400 too.\n";
+    "--any-ability draws every style's abilities from ids 1-400 too. A repeated option keeps its last value.\n";
 
 int Usage(const char* why) {
     std::fprintf(stderr, "battle-sweep: %s\n%s", why, kUsage);
@@ -214,9 +219,11 @@ int main(int argc, char** argv) {
     }
     RegisterSkillRules();
     UseFastHeadlessMessages(true);
+    CatchStopSignals();
 
-    long long ended = 0, loops = 0;
-    for (long long n = 0; n < battles; ++n) {
+    long long ended = 0, loops = 0, done = 0;
+    bool stopped = false;
+    for (long long n = 0; n < battles && !stopped; ++n) {
         const uint32_t battleSeed = uint32_t(uint64_t(seed) + uint64_t(n));
         const int aiA = int(battleSeed % 3), aiB = int((battleSeed / 3) % 3);
         std::mt19937 random(battleSeed);
@@ -242,12 +249,21 @@ int main(int argc, char** argv) {
                 const auto& messages = GetHeadlessBattleLog().messages;
                 for (; printed < messages.size(); ++printed) PrintBattleLine(messages[printed]);
             }
-            if (state.turnCount == lastTurn) return true;
+            if (state.turnCount == lastTurn) return !StopRequested();
             if (trace && lastTurn > 0) std::printf("turn %d draws %d\n", lastTurn, state.randomDraws);
             lastTurn = state.turnCount;
             loop = watch.AtTurnStart(state.turnCount);
-            return !loop;
+            return !loop && !StopRequested();
         });
+        if (!run.finished && !loop && StopRequested()) {
+            if (list)
+                std::printf("seed %u ai %d %d turns %d draws %d result stopped hash %016" PRIx64 "\n", battleSeed,
+                            aiA, aiB, run.turns, run.draws, HashBattleSides());
+            stopped = true;
+            break;
+        }
+        ++done;
+        stopped = StopRequested() && done < battles;
         char repeat[64] = "";
         if (loop) std::snprintf(repeat, sizeof repeat, " (turns %d-%d repeat)", watch.firstTurn, watch.lastTurn);
         if (list)
@@ -262,10 +278,15 @@ int main(int argc, char** argv) {
         std::string where = "(its parties are kept with --keep)";
         if (keep) {
             const std::string base = std::string(keep) + "/sweep-" + std::to_string(battleSeed);
-            if (WriteFile(base + "-a.pts", bytes[0]) && WriteFile(base + "-b.pts", bytes[1]))
+            std::string error;
+            if (WriteFile(base + "-a.pts", bytes[0], error) && WriteFile(base + "-b.pts", bytes[1], error)) {
                 where = base + "-a.pts --party-b " + base + "-b.pts";
-            else
-                where = "(its parties could not be written into " + std::string(keep) + ")";
+            } else {
+                where = "(its parties could not be written into " + std::string(keep) + ": " + error + ")";
+                std::fflush(stdout);
+                std::fprintf(stderr, "battle-sweep: the parties of seed %u can't be written into %s: %s\n",
+                             battleSeed, keep, error.c_str());
+            }
         }
         if (anyAbility) {
             std::printf("%s: battle-sweep --data %s --seed %u --battles 1 --any-ability%s\n", kind, data, battleSeed,
@@ -277,6 +298,12 @@ int main(int argc, char** argv) {
                     aiA, aiB, where.c_str(), repeat);
         std::fflush(stdout);
     }
-    std::printf("battles %lld ended %lld loops %lld\n", battles, ended, loops);
+    std::printf("battles %lld ended %lld loops %lld\n", done, ended, loops);
+    if (stopped) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "battle-sweep: stopped by %s after %lld of %lld battles\n", StopSignalName(), done,
+                     battles);
+        return StopExitCode();
+    }
     return ended == battles ? 0 : 1;
 }
