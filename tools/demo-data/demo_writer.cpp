@@ -4,11 +4,10 @@
 #include "platform/files.h"
 
 #include <algorithm>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -36,6 +35,25 @@ const Generator kGenerators[] = {
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 
+bool Stopped(const ReplaceGate* gate) { return gate && gate->Now() == ReplaceGate::Closed; }
+
+// Makes a folder and those above it; throws with the system's reason.
+void MakeFolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
+}
+
+// Writes a host file whole or not at all. No sync: the demo is many files,
+// and a folder whose run a crash cut short is written again by the next run.
+void PutFile(const std::string& host, const void* data, size_t size, ReplaceGate* gate) {
+    if (Stopped(gate)) throw DemoStopped{};
+    std::string error;
+    if (ReplaceHostFileAtomically(host, data, size, &error, gate, false)) return;
+    if (Stopped(gate)) throw DemoStopped{};
+    throw std::runtime_error("cannot write " + host + ": " + error);
+}
+
 }  // namespace
 
 const char* DemoMapName(int number) {
@@ -51,11 +69,9 @@ void DemoWriter::WriteFile(std::string_view gamePath, const void* data, size_t s
     // another generator meant (two talks on one number, say).
     if (std::find(written.begin(), written.end(), gamePath) != written.end())
         throw std::runtime_error("written twice: " + std::string(gamePath));
-    std::filesystem::path host(HostPath(gamePath));
-    std::filesystem::create_directories(host.parent_path());
-    std::ofstream out(host, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) throw std::runtime_error("cannot write " + host.string());
+    const std::string host = HostPath(gamePath);
+    MakeFolders(std::filesystem::path(host).parent_path());
+    PutFile(host, data, size, gate);
     written.emplace_back(gamePath);
 }
 
@@ -106,17 +122,23 @@ std::vector<uint8_t> MakeTestSheet(int cellWidth, int cellHeight, int cols, int 
     return px;
 }
 
-bool WriteDemoData(const std::string& folder, bool packArchives, DemoAnimPictures animPictures) {
+bool WriteDemoData(const std::string& folder, bool packArchives, DemoAnimPictures animPictures, ReplaceGate* gate) {
     DemoWriter out;
     out.root = folder;
     out.animPictures = animPictures;
+    out.gate = gate;
     try {
-        std::filesystem::create_directories(folder);
-        for (const Generator& g : kGenerators)
+        MakeFolders(folder);
+        for (const Generator& g : kGenerators) {
+            // Between generators too: the archives are packed without the writer.
+            if (Stopped(gate)) return false;
             if (packArchives || g.write != WriteArchiveDemoData) g.write(out);
+        }
         std::string manifest;
         for (const std::string& path : out.written) manifest += path + "\n";
-        std::ofstream(out.HostPath("manifest.txt"), std::ios::trunc) << manifest;
+        PutFile(out.HostPath("manifest.txt"), manifest.data(), manifest.size(), gate);
+    } catch (const DemoStopped&) {
+        return false;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "demo-data: %s\n", e.what());
         return false;

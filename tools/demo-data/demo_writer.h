@@ -16,12 +16,19 @@
 // see which cell, flip, turn and offset an animation drew.
 enum class DemoAnimPictures { Drawn, TestPatterns };
 
+class ReplaceGate;
+
 struct DemoWriter {
     std::string root;                 // host folder of the game
     std::vector<std::string> written; // game paths, as the game names them
     DemoAnimPictures animPictures = DemoAnimPictures::Drawn;
+    ReplaceGate* gate = nullptr;      // once closed, no file more is put in place
 
     // Writes a file at a game path ("dat\rv_dat6\ver.bin"), creating folders.
+    // The file is written whole beside its place and renamed over it, so one
+    // that can't be written is left as it was (or absent), never cut short.
+    // Throws std::runtime_error naming the file and the system's reason, or
+    // DemoStopped when the gate was closed.
     void WriteFile(std::string_view gamePath, const void* data, size_t size);
     void WriteFile(std::string_view gamePath, const std::vector<uint8_t>& bytes) {
         WriteFile(gamePath, bytes.data(), bytes.size());
@@ -145,13 +152,19 @@ struct PuppetRecord;
 // Writes the trainer's owner and met fields into the record; nothing else.
 void StampDemoTrainer(PuppetRecord& record, const DemoTrainer& trainer);
 
+// A run whose gate was closed (the command was asked to stop): no file more
+// is written.
+struct DemoStopped {};
+
 // Writes the whole demo game folder into `folder` (created when missing),
 // its data folders packed into archives as the game's own are, or left as
 // plain folders when `packArchives` is false, the skill animations' pictures
 // drawn as `animPictures` says. Answers false and prints why when something
-// could not be written.
+// could not be written; every file is then whole or absent. With a gate, a
+// close of the gate stops the run between two files: it answers false, says
+// nothing, and the file being written is not put in place.
 bool WriteDemoData(const std::string& folder, bool packArchives = true,
-                   DemoAnimPictures animPictures = DemoAnimPictures::Drawn);
+                   DemoAnimPictures animPictures = DemoAnimPictures::Drawn, ReplaceGate* gate = nullptr);
 
 // The generators, one per area.
 void WriteFrameworkDemoData(DemoWriter& out);

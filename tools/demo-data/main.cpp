@@ -1,10 +1,17 @@
 // demo-data [--test-patterns] FOLDER: writes the demo game folder; with
 // --test-patterns the skill animations' pictures are the labelled test
 // patterns that show which cell, flip and turn an animation drew.
+//
+// Exit codes: 0 written, 1 a file or folder could not be written (the
+// message names it and the system's reason; every file is whole or absent),
+// 2 a bad command line, 128 + the signal when stopped by Ctrl-C, SIGTERM or
+// SIGHUP (between two files: the one being written is not put in place).
 #include <cstdio>
 #include <string>
 
 #include "demo_writer.h"
+#include "platform/files.h"
+#include "tool_stop.h"
 
 namespace {
 
@@ -37,5 +44,11 @@ int main(int argc, char** argv) {
             folder = argv[i];
     }
     if (!folder) return Usage("FOLDER is required");
-    return WriteDemoData(folder, true, pictures) ? 0 : 1;
+    if (!*folder) return Usage("FOLDER can't be empty");
+    static ReplaceGate gate;
+    CatchStopSignals(&gate);
+    if (WriteDemoData(folder, true, pictures, &gate)) return 0;
+    if (!StopRequested()) return 1;
+    std::fprintf(stderr, "demo-data: stopped by %s; %s holds only part of the demo\n", StopSignalName(), folder);
+    return StopExitCode();
 }
