@@ -101,7 +101,7 @@ TEST_P(MimsysFavourite, TheChooserOpensFromHerTalkAndAMatchWinsAPartnerOfTheFavo
     ASSERT_EQ(Progress.favouriteSpecies, 1) << "a new game's favourite";
     AlongThePathTo(20);
     ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.y == 13; }));  // Mimsy stands below
-    TalkUntil("who's your favourite?");
+    TalkUntil("who's your favorite?");  // spelt as the chooser's question spells it
     ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == EncyclopediaScene; }, 600));
     ASSERT_TRUE(FramesUntil([] { return Encyclopedia.state == EncyclopediaInput; }, 300));
     EXPECT_EQ(Encyclopedia.mode, EncyclopediaFavouriteChooser);

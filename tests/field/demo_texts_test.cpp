@@ -141,6 +141,29 @@ TEST(DemoTexts, EveryTextOfTheGamesBuiltInProgramsIsInTheDemo) {
         EXPECT_NE(std::find(talks.begin(), talks.end(), talk), talks.end()) << "talk " << talk;
 }
 
+// The favourite chooser asks "Who's your favorite Lanternfall character?":
+// every text of the demo a player reads (talks, lists, names, descriptions)
+// spells the word as the question does.
+TEST(DemoTexts, EveryDemoTextSpellsFavoriteAsTheChoosersQuestionDoes) {
+    const DemoFolderInUse demo;
+    std::ifstream manifest(DemoGameFolder() + "/manifest.txt");
+    int texts = 0;
+    for (std::string path; std::getline(manifest, path);) {
+        const std::string kind = path.size() > 4 ? path.substr(path.size() - 4) : "";
+        if (kind != ".txt" && kind != ".csv") continue;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
+        std::string text(bytes.begin(), bytes.end());
+        for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+        ++texts;
+        for (size_t at = text.find("favourite"); at != std::string::npos; at = text.find("favourite", at + 1)) {
+            const std::string shown(bytes.begin() + long(at), bytes.begin() + long(std::min(at + 40, bytes.size())));
+            ADD_FAILURE() << path << ": \"" << shown << "\"";
+        }
+    }
+    EXPECT_GT(texts, 20) << "the demo's texts were not found";
+}
+
 // Each map of the demo is named in the map-name table (line n for map n) as
 // its banner names it: a doll met there reads as a place, never as "MAP023".
 TEST(DemoTexts, EveryDemoMapHasItsBannerNameInTheMapNameTable) {

@@ -7,16 +7,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_phase.h"
+#include "battle/battle_runner.h"
+#include "battle/battle_services.h"
 #include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_net/battle_records.h"
 #include "battle_scene/command_menu.h"
 #include "data/battle_command_ids.h"
 #include "data/doll_operator.h"
 #include "data/item_ids.h"
 #include "data/puppet_make.h"
+#include "data/scrambler.h"
 #include "field/field_objects.h"
 #include "field/map_files.h"
 #include "field/map_object_ids.h"
@@ -128,9 +135,15 @@ protected:
         EXPECT_EQ(GetBattleState().lastBattleResult, 2);
     }
     // Through the talks to the receptionist's question after a round won,
-    // answered with Z (yes) or X (no).
+    // answered with Z (yes) or X (no); `offer` keeps the pages of her offer.
+    std::string offer;
     void AnswerTheSaveQuestion(int key) {
-        ASSERT_TRUE(ConfirmUntil([] { return TalkSays("Shall I save") && TalkWindowState.state == TalkChoosing; }, 1200));
+        offer.clear();
+        ASSERT_TRUE(ConfirmUntil([this] {
+            if (TalkSays("You won the round!")) offer.clear();
+            if (TalkWindowState.state != TalkIdle && offer.find(TalkText) == std::string::npos) offer += TalkText;
+            return TalkSays("Shall I save") && TalkWindowState.state == TalkChoosing;
+        }, 1200));
         Press(key);
     }
     // The party's dolls and their HP.
@@ -180,9 +193,11 @@ TEST_F(DorudazHall, ItLiesNorthPastMiraAndItsReceptionistTurnsAwayAPartyOfOne) {
 }
 
 // Three rounds, each against an entrant of its own class, the last the
-// champion; a save after the first holds a tournament that starts afresh
-// (Mira still beaten) while the running one goes on; three wins bring the
-// top prize of the demo's tournament and leave the party as it was.
+// champion; a save after the first, offered with the words that a game
+// continued from it starts the tournament over, holds a tournament that
+// starts afresh (Mira still beaten) while the running one goes on; three
+// wins bring the top prize of the demo's tournament and leave the party as
+// it was.
 TEST_F(DorudazHall, ThreeRoundsWonWithASaveBetweenThemBringTheChampionsPrize) {
     ThreeDifferentPuppets();
     const std::string party = PartyBytes();
@@ -204,6 +219,10 @@ TEST_F(DorudazHall, ThreeRoundsWonWithASaveBetweenThemBringTheChampionsPrize) {
         EXPECT_TRUE(IsOperatorDefeated(entrant));
         if (round == 0) {
             AnswerTheSaveQuestion(KeyZ);
+            if (HasFatalFailure()) return;
+            // Before the question she says what the file will hold.
+            for (const char* words : {"a game continued from that", "the tournament starts over from", "round one"})
+                EXPECT_NE(offer.find(words), std::string::npos) << words << " in: " << offer;
             ASSERT_TRUE(FramesUntil([] { return EventRun.saveStep == SaveStepDone; }, 1200));
             EXPECT_EQ(StagedSaveImage.progress.eventCounter, 0u) << "the file's tournament starts afresh";
             EXPECT_EQ(StagedSaveImage.progress.operatorDefeatedBits[entrant / 8] >> (entrant % 8) & 1, 0);
@@ -274,6 +293,100 @@ TEST_F(DorudazHall, ALostRoundEndsInTheHallWithThePrizeOfTheRoundsWonBeforeIt) {
     EXPECT_NE(std::strstr(TalkText, "whenever you're ready"), nullptr) << "her farewell";
     EXPECT_NE(CurrentScene, TournamentPickScene);
     ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.y == 11; }, 120)) << "the field takes keys";
+}
+
+// --- The rounds' odds ----------------------------------------------------------------------------
+
+// A party a player may bring to the hall: dolls of these species and levels
+// as the grass and the pond give them (their individual values drawn anew
+// for each try), or a party another trainer lends (a party script).
+struct HallParty {
+    const char* name;
+    std::vector<std::pair<uint16_t, uint8_t>> dolls;
+    uint16_t script = 0;
+};
+const HallParty kHallParties[] = {
+    {"the first doll and two caught on the green", {{1, 7}, {2, 5}, {3, 5}}},
+    {"a pond's Ripplet in second place", {{1, 8}, {3, 6}, {2, 4}}},
+    {"with a Galewing", {{2, 5}, {1, 7}, {4, 5}}},
+    {"with a Mistshade", {{3, 6}, {1, 6}, {5, 5}}},
+    {"Ida's lent party", {}, 1},
+    {"the courier's five", {}, 198},
+};
+
+// One round as the hall fights it, headless: the round's entrant picked and
+// loaded as the round's event does, the first three dolls picked (the pick
+// hands them over in pick order, and an entrant that copies the party
+// fights with the same three), both sides filled as the battle scene fills
+// them, the entrant playing at its own AI level and the player's side at
+// strategy B, the computer's best. True when the player wins.
+bool WinsRound(int round, uint32_t seed) {
+    SetTournamentRound(round * 10);
+    PickTournamentOpponentForRound(round * 10);
+    const uint16_t id = TournamentLink.pickedOperatorId();
+    LoadDollOperator(id, 1);
+    BuildTournamentRecord(id);
+    PuppetSlot sides[2][6];
+    for (int i = 0; i < 6; ++i) {
+        StoredPuppet& picked = BattlePartyRecords.tournament.puppets[i];
+        if (i >= 3) picked = EmptyStoredPuppet();
+        if (DollOperator.copyParty) DollOperator.puppets[i] = picked;
+        CopySlotRecord(&picked, sides[0][i], 1);
+        CopySlotRecord(&DollOperator.puppets[i], sides[1][i], 1);
+    }
+    FillBattleSide(0, "Player", sides[0]);
+    FillBattleSide(1, DollOperator.name, sides[1]);
+    StartBattleRules(BattleOperator, FieldScene, 0, seed);
+    GetBattleState().aiLevel = DollOperator.aiLevel;
+    GetBattleState().ruleBattle = DollOperator.tournament;
+    SetHeadlessPlayer(0, 2);
+    const BattleRunResult run = RunBattleToEnd(100000);
+    EXPECT_TRUE(run.finished) << "round " << round + 1 << ", seed " << seed;
+    return run.result == 1;
+}
+
+// The entrants fight with copies of the player's picks: played as well as
+// the player plays them, every round is a coin flip. A player who plays
+// sensibly (here the computer's best strategy on the player's side, with
+// the first three dolls of parties a player may bring) wins round one most
+// times and all three rounds in a fair share of tries, over many seeds.
+TEST_F(DorudazHall, ASensiblePlayerWinsRoundOneMostTimesAndAllThreeInAFairShareOfTries) {
+    ResetBattleSceneServices();
+    UseFastHeadlessMessages(true);
+    constexpr int kTries = 60;
+    int roundOne = 0, allThree = 0, tries = 0;
+    std::string rates;
+    for (size_t p = 0; p < std::size(kHallParties); ++p) {
+        const HallParty& party = kHallParties[p];
+        int one = 0, three = 0;
+        for (int k = 0; k < kTries; ++k) {
+            SeedRandom(uint32_t(7001 + 131 * p + k));
+            if (party.script) {
+                LoadPartyScript(party.script);
+            } else {
+                StoredPuppet records[6];
+                FillEmptyPartyScript(records);
+                for (size_t i = 0; i < party.dolls.size(); ++i) {
+                    PuppetRecord doll{};
+                    MakePuppet(0, &doll, party.dolls[i].first, party.dolls[i].second);
+                    StampPuppetOwner(1, &doll, 23);
+                    EncodePuppetRecord(&records[i], &doll);
+                }
+                ApplyPartyScript(records);
+            }
+            int round = 0;
+            while (round < 3 && WinsRound(round, uint32_t(50000 + 1000 * p + 3 * k + round))) ++round;
+            one += round >= 1, three += round == 3;
+        }
+        rates += std::string("\n  ") + party.name + ": round one " + std::to_string(one) + ", all three " +
+                 std::to_string(three) + " of " + std::to_string(kTries);
+        roundOne += one, allThree += three, tries += kTries;
+    }
+    UseFastHeadlessMessages(false);
+    SetHeadlessPlayer(0, kScriptedPlayer);
+    ResetTournament();
+    EXPECT_GE(roundOne * 100, 60 * tries) << rates;
+    EXPECT_GE(allThree * 100, 30 * tries) << rates;
 }
 
 }  // namespace

@@ -7,18 +7,34 @@
 // places under its icons and its cursors pointing at them, and the town
 // map's places, cursor and name plate where the screen puts its words.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "battle_net/battle_records.h"
+#include "battle_net/command_exchange.h"
 #include "data/data_paths.h"
+#include "data/doll_operator.h"
+#include "data/progress.h"
 #include "data/town_map_data.h"
+#include "demo_labels.h"
 #include "framework/fonts.h"
+#include "framework/options_scene.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/startup.h"
 #include "menu_fixture.h"
+#include "menus/items.h"
+#include "menus/network_menu_images.h"
+#include "menus/party_pick.h"
+#include "menus/tournament_pick.h"
 #include "menus/town_map.h"
+#include "platform/draw.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "support/pixels.h"
 
@@ -80,6 +96,7 @@ std::vector<Plate> Plates() {
                      {{64, icon, 32, 18}, {163, power, 33, 15}, {163, accuracy, 33, 15}, {66, sp, 28, 15},
                       {163, sp, 33, 15}, {68, accuracy + 2, 28, 13}, {166, cls, 30, 15}}};
     };
+    const std::vector<Box> columns = {{160, 44, 25, 9}, {196, 44, 22, 9}, {386, 44, 25, 9}, {422, 44, 22, 9}};
     return {
         // Training: the menu's five rows, drawn at (220, 240), a row at 250 + 56 c.
         {"reinforce\\menuBase.png", Rows(5, {70, 8, 120, 18}, 28), {}},
@@ -145,8 +162,21 @@ std::vector<Plate> Plates() {
         // The shop's bars over the pocket tabs: the money written ending at
         // (440, 18) in the large font, named before it; the buy bar names
         // the list under it.
-        {"buyBase.png", {{18, 20, 60, 14}, {332, 22, 40, 12}}, {{384, 18, 56, 20}}, kItemDataFolder},
-        {"sellBase.png", {{332, 22, 40, 12}}, {{384, 18, 56, 20}}, kItemDataFolder},
+        // The list's columns are named along the bars' foot, below the
+        // pocket tabs (y 12 to 44), over the price (ending 174 pixels into
+        // a row, x 11 and 237) and the count the bag holds (centred 196 in).
+        {"buyBase.png", std::vector<Box>{{18, 20, 60, 14}, {332, 22, 40, 12}} + columns, {{384, 18, 56, 20}},
+         kItemDataFolder},
+        {"sellBase.png", std::vector<Box>{{332, 22, 40, 12}} + columns, {{384, 18, 56, 20}}, kItemDataFolder},
+        // The options screen's key page: each row's name beside its box
+        // (150 x 24: the left column's at x 41, the right's at x 286, from
+        // y 76 and 28 apart) and the done mark's at (370, 250); the boxes,
+        // where the screen writes the assignments, clear.
+        {"keyBack.png",
+         std::vector<Box>{{196, 82, 40, 10}, {196, 194, 40, 10}, {196, 222, 40, 10}, {370, 252, 26, 10}} +
+             Rows(6, {440, 82, 36, 10}, 28),
+         std::vector<Box>{{43, 78, 146, 108}, {43, 190, 146, 20}, {43, 218, 146, 20}} + Rows(6, {288, 78, 146, 20}, 28),
+         "dat\\rv_dat1\\config"},
     };
 }
 
@@ -497,6 +527,246 @@ TEST_F(DemoPlates, TheEndingsLayersShowWhatLiesBehindThemAndItsCreditsRead) {
             worst = std::min(worst, 21.0 / behind);  // white's contrast with it
         }
     EXPECT_GE(worst, 4.5);
+}
+
+// --- The party picks' backdrop ------------------------------------------------------------------
+
+struct Rect {
+    float x0, y0, x1, y1;
+    bool Meets(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Rect RectOf(const DrawCommand& c) {
+    return {std::min({c.x[0], c.x[1], c.x[2], c.x[3]}), std::min({c.y[0], c.y[1], c.y[2], c.y[3]}),
+            std::max({c.x[0], c.x[1], c.x[2], c.x[3]}), std::max({c.y[0], c.y[1], c.y[2], c.y[3]})};
+}
+bool Light(const Rgba& c) { return c.a > 128 && 0.3 * c.r + 0.59 * c.g + 0.11 * c.b >= 160; }
+
+// The light panels of a picture (4-connected light pixels, specks of less
+// than 40 pixels left out), each by its bounding box.
+std::vector<Box> LightPanels(const PixelImage& p) {
+    std::vector<Box> panels;
+    std::vector<uint8_t> seen(size_t(p.width) * size_t(p.height), 0);
+    for (int y0 = 0; y0 < p.height; ++y0)
+        for (int x0 = 0; x0 < p.width; ++x0) {
+            if (seen[size_t(y0) * p.width + x0] || !Light(p.At(x0, y0))) continue;
+            std::vector<std::pair<int, int>> todo{{x0, y0}};
+            seen[size_t(y0) * p.width + x0] = 1;
+            int n = 0, left = x0, top = y0, right = x0, bottom = y0;
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                ++n, left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+                    uint8_t& s = seen[size_t(ny) * p.width + nx];
+                    if (!s && Light(p.At(nx, ny))) s = 1, todo.push_back({nx, ny});
+                }
+            }
+            if (n >= 40) panels.push_back({left, top, right - left + 1, bottom - top + 1});
+        }
+    return panels;
+}
+
+// Both party picks draw selectBack.png at twice its size under everything:
+// the tournament's pick, which has no clock, and the network pick, which
+// writes its clock centred on x 480 from y 566, in black for its first two
+// and a half minutes. No light panel of the backdrop stands empty in the
+// tournament's pick (each carries words of its own, or the screen writes on
+// it), and the network pick's black clock stands on light ground (black
+// words at 4.5 : 1 or more).
+TEST_F(DemoPlates, ThePicksBackdropHasNoEmptyPlateAndTheNetworkClockReadsOnIt) {
+    LoadSharedPictures();
+    LoadDollOperator(20, 1);  // the hall's first entrant: copies of the party
+    BuildTournamentRecord(20);
+    TournamentPick = {};
+    CurrentScene = TournamentPickScene;
+    SetDrawTarget(MainScreen);  // as every frame of the game starts
+    ASSERT_GT(FramesUntil([] { return TournamentPick.state == TournamentPickInputState; }, 200), 0);
+    Frames(1);
+    KeepScreenshotIfAsked("pick_tournament");
+    int backdrop = 0;
+    std::vector<Rect> written;  // what the screen draws over the backdrop, in the picture's pixels
+    for (const DrawCommand& c : GetDrawTrace()) {
+        if (c.kind != DrawKind::Quad && c.kind != DrawKind::Solid) continue;
+        const Rect r = RectOf(c);
+        const bool whole = r.x0 <= 0 && r.y0 <= 0 && r.x1 >= 960 && r.y1 >= 720;
+        if (whole && backdrop == 0 && c.image > 0) backdrop = c.image;
+        else if (backdrop != 0 && !whole) written.push_back({r.x0 / 2, r.y0 / 2, r.x1 / 2, r.y1 / 2});
+    }
+    ASSERT_GT(backdrop, 0) << "the pick draws its backdrop over the whole screen";
+    const PixelImage p = ReadPixels(backdrop, false);
+    ASSERT_EQ(p.width, 480);
+    const std::vector<Box> panels = LightPanels(p);
+    for (const Box& b : panels) {
+        // Inside its edge: words of its own, or something the screen draws.
+        const Box inside{b.x + 3, b.y + 3, b.w - 6, b.h - 6};
+        const int ink = CountIn(p, inside).ink;
+        const Rect area{float(inside.x), float(inside.y), float(inside.x + inside.w), float(inside.y + inside.h)};
+        const bool writtenOn =
+            std::any_of(written.begin(), written.end(), [&](const Rect& r) { return r.Meets(area); });
+        EXPECT_TRUE(ink >= 6 || writtenOn) << "an empty plate at (" << b.x << ", " << b.y << ", " << b.w << ", "
+                                           << b.h << ") of the backdrop, drawn at (" << 2 * b.x << ", "
+                                           << 2 * b.y << ") on the screen";
+    }
+
+    // The network pick on the same backdrop, its clock at a minute and a
+    // half: the letters near (480, 566), each over light ground.
+    NetworkImages.pick = {};
+    NetworkImages.pick.selectBack = backdrop;
+    NetworkPick = {};
+    NetworkPick.alpha = 0;
+    StartNetworkTimer(90000);
+    ResetDrawTrace();
+    SetDrawTarget(MainScreen);
+    DrawNetworkPick();
+    KeepScreenshotIfAsked("pick_network");
+    int letters = 0;
+    double worst = 100;
+    for (const DrawCommand& c : GetDrawTrace()) {
+        const Rect r = RectOf(c);
+        if (c.kind != DrawKind::Quad || c.image == backdrop || r.x1 - r.x0 > 30 || r.y1 - r.y0 > 30) continue;
+        if (r.y0 < 556 || r.y0 > 590 || r.x0 < 400 || r.x1 > 560) continue;
+        ++letters;
+        for (int y = int(r.y0) / 2; y < int(r.y1 + 1) / 2; ++y)
+            for (int x = int(r.x0) / 2; x < int(r.x1 + 1) / 2; ++x) {
+                const Rgba g = p.At(x, y);
+                worst = std::min(worst, ContrastWithBlack(g.r, g.g, g.b));
+            }
+    }
+    NetworkImages.pick = {};
+    NetworkPick = {};
+    // Left as the pick leaves (into the battle), which frees its pictures:
+    // another test's pick loads its own.
+    TournamentPick.state = TournamentPickLeaving;
+    Frames(1);
+    CurrentScene = NoScene;
+    EXPECT_GE(letters, 4) << "1:30";
+    EXPECT_GE(worst, 4.5) << "the clock's black letters over dark ground";
+}
+
+// --- The options screen's key page ----------------------------------------------------------------
+
+// The key page (Z on the joypad row) takes a joypad's inputs for its rows,
+// Escape and, once every row has an input, the confirm button; the words
+// its picture writes name no key that, pressed on the page, does nothing.
+TEST_F(DemoPlates, TheKeyPageNamesNoKeyItDoesNotTake) {
+    const auto openKeyPage = [this] {
+        OptionsState = {};
+        OpenOptions(TitleScene);
+        CurrentScene = OptionsScene;
+        ASSERT_GT(FramesUntil([] { return OptionsState.phase == OptionsMainPage; }, 100), 0);
+        while (OptionsState.cursorRow != OptionsRowKeys) Press(ButtonDown);
+        Press(ButtonConfirm);
+        ASSERT_EQ(OptionsState.phase, OptionsKeyPage);
+    };
+    openKeyPage();
+    if (HasFatalFailure()) return;
+    Frames(1);
+    KeepScreenshotIfAsked("options_keys");
+    // Every key the game's texts name a key by, each pressed on the page.
+    const struct {
+        const char* name;
+        uint8_t key;
+    } keys[] = {{"Z", KeyZ},         {"X", KeyX},          {"S", KeyS},       {"C", KeyC},
+                {"A", KeyA},         {"D", KeyD},          {"Q", KeyQ},       {"E", KeyE},
+                {"Space", KeySpace}, {"Shift", KeyLeftShift}, {"Enter", KeyReturn}, {"Esc", KeyEscape}};
+    std::vector<std::string> untaken;
+    for (const auto& k : keys) {
+        const OptionsStateRecord before = OptionsState;
+        const KeyConfig live = LiveKeyConfig;
+        SetScriptedKey(k.key, true);
+        Frames(1);
+        SetScriptedKey(k.key, false);
+        Frames(1);
+        const bool taken = OptionsState.phase != OptionsKeyPage || OptionsState.keyPageRow != before.keyPageRow ||
+                           OptionsState.keyPageDone != before.keyPageDone ||
+                           std::memcmp(&live, &LiveKeyConfig, sizeof live) != 0;
+        if (!taken) {
+            untaken.push_back(k.name);
+            continue;
+        }
+        openKeyPage();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(std::count(untaken.begin(), untaken.end(), "Esc"), 0) << "Escape leaves the page";
+    const KeyPageWords words = KeyPageLabels();
+    std::vector<const char*> texts = {words.heading, words.instruction, words.directions, words.done};
+    texts.insert(texts.end(), std::begin(words.rows), std::end(words.rows));
+    for (const char* text : texts) {
+        const std::string t = text;
+        for (size_t from = 0; from < t.size();) {
+            size_t to = from;
+            while (to < t.size() && std::isalnum(static_cast<unsigned char>(t[to]))) ++to;
+            const std::string word = t.substr(from, to - from);
+            if (!word.empty()) {
+                EXPECT_EQ(std::count(untaken.begin(), untaken.end(), word), 0)
+                    << "\"" << t << "\" names " << word << ", which the page does not take";
+            }
+            from = to + 1;
+        }
+    }
+    OptionsState = {};
+    FreeOptionsImages();
+}
+
+// --- The shop's columns ---------------------------------------------------------------------------
+
+// The shop's list writes on each row an item's price and, after it, the
+// count the bag holds; the bar above the list names both, each name over
+// its figures: the price's ending where the price ends, the count's centred
+// over the count.
+TEST_F(DemoPlates, TheShopsBarNamesThePriceAndTheCountOverTheirFigures) {
+    std::memset(Progress.itemCounts, 0, sizeof Progress.itemCounts);
+    ItemScreenMemory = {};
+    ItemMenu = {};
+    Progress.money = 3000;
+    OpenItemMenu(FieldScene, ItemModeBuy, 1);  // the village shop
+    CurrentScene = ItemScene;
+    ASSERT_GT(FramesUntil([] { return ItemMenu.life.state == MenuInput; }), 0);
+    const uint16_t first = ShopBuyList[0];
+    ASSERT_NE(first, 0);
+    AddItem(12, first);
+    Frames(1);
+    KeepScreenshotIfAsked("shop");
+    // The letters of the first row (its cell from (11, 58), 218 x 49, on the
+    // work surface): the price's, then after the widest gap the count's.
+    std::vector<Rect> row;
+    for (const DrawCommand& c : GetDrawTrace()) {
+        const Rect r = RectOf(c);
+        if (c.kind == DrawKind::Quad && c.target == HalfScreen && r.x1 - r.x0 <= 16 && r.y0 >= 58 + 24 &&
+            r.y1 <= 58 + 49 && r.x0 >= 11 + 100 && r.x1 <= 11 + 218)
+            row.push_back(r);
+    }
+    std::sort(row.begin(), row.end(), [](const Rect& a, const Rect& b) { return a.x0 < b.x0; });
+    ASSERT_GE(row.size(), 3u) << "a price and a count";
+    size_t split = 1;
+    for (size_t i = 1; i < row.size(); ++i)
+        if (row[i].x0 - row[i - 1].x1 > row[split].x0 - row[split - 1].x1) split = i;
+    const float priceEnd = row[split - 1].x1, countMiddle = (row[split].x0 + row.back().x1) / 2;
+    // The words along the bar's foot, below the tabs, over the row's cell:
+    // runs of columns with ink, more than 5 pixels apart.
+    const PixelImage bar = Picture(std::string(kItemDataFolder) + "\\buyBase.png");
+    std::vector<std::pair<int, int>> words;  // first and last column
+    for (int x = 11; x < 11 + 218; ++x) {
+        bool ink = false;
+        for (int y = 42; y < bar.height - 3; ++y) ink = ink || Ink(bar.At(x, y));  // above the edge
+        if (!ink) continue;
+        if (words.empty() || x - words.back().second > 5) words.push_back({x, x});
+        else words.back().second = x;
+    }
+    const auto over = std::find_if(words.begin(), words.end(), [&](const auto& w) {
+        return w.first <= countMiddle && countMiddle <= w.second + 1;
+    });
+    std::string runs;
+    for (const auto& w : words) runs += " " + std::to_string(w.first) + "-" + std::to_string(w.second);
+    ASSERT_NE(over, words.end()) << "no name over the count at x " << countMiddle << "; words at" << runs;
+    EXPECT_NEAR((over->first + over->second + 1) / 2.0, countMiddle, 3) << "the count's name is centred over it";
+    ASSERT_NE(over, words.begin()) << "no name before the count's";
+    EXPECT_NEAR(std::prev(over)->second + 1, priceEnd, 3) << "the price's name ends where the price does";
+    ItemMenu = {};
+    CurrentScene = NoScene;
 }
 
 }  // namespace

@@ -39,3 +39,17 @@ std::vector<std::string> TrainingMenuRowLabels();
 std::vector<std::string> StatPointsRowLabels();
 // A yes/no box's answers (yNcsr.png): cell 0 is the upper answer, yes.
 std::vector<std::string> YesNoLabels();
+
+// The options screen's key page (keyBack.png). The page takes a joypad's
+// inputs for the marked row, Escape (the line the screen writes at the
+// bottom names it) and, once every row has its input, the confirm button;
+// so its picture names no key: each row by what its button does, and the
+// mark the cursor moves to at the end.
+struct KeyPageWords {
+    const char* heading;
+    const char* instruction;
+    const char* directions;  // the row of the four directions
+    const char* rows[8];     // confirm and cancel (left), then the right column from the top
+    const char* done;        // beside the mark the cursor moves to once every row is assigned
+};
+KeyPageWords KeyPageLabels();

@@ -75,9 +75,13 @@ inline constexpr uint16_t kMiraTalkBefore = 50, kMiraTalkWon = 51, kMiraTalkLost
 // The entrants of the Puppet Dorudaz at Dorudaz Hall (map 25): doll operator
 // files listed in the tournament's entrant list. Each fights with copies of
 // the three puppets the player picks, at their own levels, so a new player's
-// party meets its match; the rounds grow harder by the entrants' AI. The
-// picture is the entrant's stand picture in battle and the figure the hall's
-// arena shows for the entrant picked. Its talks are `talk` (before the
+// party meets its match, and only the play tells the two sides apart: an
+// entrant who played as well as the player would leave each round to chance.
+// So the first two rounds' entrants pick their skills at random (AI level 0)
+// and only the champion plays a strategy (1, strategy A): a player who plays
+// sensibly wins round one most times and all three in a fair share of tries.
+// The picture is the entrant's stand picture in battle and the figure the
+// hall's arena shows for the entrant picked. Its talks are `talk` (before the
 // battle), `talk` + 1 (after the player won) and `talk` + 2 (after the player
 // lost), with `words` in that order.
 struct DemoEntrant {
@@ -100,14 +104,14 @@ inline constexpr DemoEntrant kDemoEntrants[] = {
     {22, "Olly", "Entrant", 0, 307, 0, 116,
      {"Same puppets on both sides: only the\\ntrainers are different!", "Fair and square. Good luck up there!",
       "Better luck next time!"}},
-    {23, "Hester", "Contender", 1, 308, 1, 119,
-     {"You made it to the second round. Now it\\ngets serious.", "Well played. The champion awaits you.",
+    {23, "Hester", "Contender", 1, 308, 0, 119,
+     {"You made it to the second round. Let's\\nsee what you've got!", "Well played. The champion awaits you.",
       "Train a little more, then come back."}},
-    {24, "Bram", "Contender", 1, 309, 1, 122,
-     {"I've studied every puppet that came\\nthrough this hall. Yours too!", "I didn't study hard enough...",
+    {24, "Bram", "Contender", 1, 309, 0, 122,
+     {"Your puppets against your puppets!\\nMay the better trainer win.", "I didn't study hard enough...",
       "Just as I planned."}},
     // The champion: always the final round's opponent (round counter 20).
-    {25, "Sable", "Champion", 21, 310, 2, 125,
+    {25, "Sable", "Champion", 21, 310, 1, 125,
      {"So you're the one who came this far.\\nShow me your best three!", "A new champion! The hall is yours today.",
       "The title stays with me. Come back\\nstronger!"}},
 };

@@ -196,14 +196,18 @@ void WriteTournament(DemoWriter& out) {
                        "different puppets, and no two of them\\nmay hold the same item.");
     WriteTalk(out, 95, "Receptionist\r\n0\r\nRound one! Your opponent steps into the\\n"
                        "arena. Choose your three puppets.");
-    WriteTalk(out, 96, "Receptionist\r\n0\r\nRound two! A stronger entrant steps up.");
+    WriteTalk(out, 96, "Receptionist\r\n0\r\nRound two! Your next opponent steps up.");
     WriteTalk(out, 97, "Receptionist\r\n0\r\nThe final round! Our champion steps up.");
     WriteTalk(out, 98, "Receptionist\r\n0\r\nOut in the first round... Train your\\n"
                        "puppets and try again!");
     WriteTalk(out, 99, "Receptionist\r\n0\r\nWell done getting this far! Here's the\\n"
                        "prize for the rounds you won.");
-    WriteTalk(out, 100, "Receptionist\r\n0\r\nYou won the round! Shall I save your\\n"
-                        "game before the next one?");
+    // The save writes the game with the tournament reset while the running
+    // game goes on: she says so before she asks.
+    WriteTalk(out, 100, "Receptionist\r\n0\r\nYou won the round! I can save your game\\n"
+                        "before the next one.\\b\r\n"
+                        "\\x0\r\nMind you: in a game continued from that\\n"
+                        "save, the tournament starts over from\\nround one. Shall I save?");
     WriteTalk(out, 101, "Receptionist\r\n0\r\nThree wins in a row: you're the Dorudaz\\n"
                         "champion! Here's your prize.");
     WriteTalk(out, 102, "\r\n0\r\nDorudaz Hall: the Puppet Dorudaz.\\nSouth: Mistral Road.");
@@ -246,7 +250,7 @@ void WriteStoryEvents(DemoWriter& out) {
                          {Talk, 81}});
     WriteTalk(out, 73, "Mimsy\r\n0\r\nEvery puppet stands for a hero of the old\\n"
                        "Lanternfall tales. I know them all!\\b\r\n"
-                       "\\x0\r\nBut tell me: who's your favourite?");
+                       "\\x0\r\nBut tell me: who's your favorite?");
     WriteTalk(out, 74, "Mimsy\r\n0\r\n\\f! Good pick. A wild \\q\\nplays by the pond. Want to meet it?\\n"
                        "Take my Emberkit for a friendly match!");
     WriteTalk(out, 75, "Mimsy\r\n0\r\nWhat a match! Look, \\q won't\\n"

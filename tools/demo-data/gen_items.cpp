@@ -109,9 +109,10 @@ Canvas Arrowhead(int w, int h, bool right) {
 // count, so they are frames with a light tint that keep those readable.
 // The pocket tab cursor is one bracket, drawn on the left of the tab and
 // mirrored on its right. The shop's bars, laid over the pocket tabs, name
-// the money written on them (ending at x 440, y 18), the buy bar also the
-// shop's list under it (its pocket tabs hidden). The arrow telling of more
-// items above points up, drawn turned round for more below.
+// the money written on them (ending at x 440, y 18) and the list's price and
+// count columns, the buy bar also the shop's list under it (its pocket tabs
+// hidden). The arrow telling of more items above points up, drawn turned
+// round for more below.
 Canvas ItemPicture(const DemoPicture& p) {
     const std::string file = p.file;
     if (file == "pageCsr.png") return Arrowhead(p.width, p.height, false);
@@ -119,6 +120,15 @@ Canvas ItemPicture(const DemoPicture& p) {
         Canvas c = MenuPicture(file, p.width, p.height, 1, 1);
         Labeller(14).EndingAt(c, 372, 22, "Money", kCaptionInk);
         if (file == "buyBase.png") Labeller(16).At(c, 18, 20, "For sale", kInk);
+        // The list's columns, named along the bar's foot (below the pocket
+        // tabs the sell list draws over it) above where the list writes
+        // them in each of its two columns of rows (from x 11 and 237): the
+        // price ending 174 pixels in, the count the bag holds centred 196 in.
+        const Labeller column(10);
+        for (int x : {11, 237}) {
+            column.EndingAt(c, x + 174, 43, "Price", kCaptionInk);
+            column.Centred(c, x + 196, 43, "Owned", kCaptionInk);
+        }
         return c;
     }
     if (file == "genreMenu.png") {

@@ -57,3 +57,12 @@ std::vector<std::string> StatPointsRowLabels() {
 }
 
 std::vector<std::string> YesNoLabels() { return {"Yes", "No"}; }
+
+KeyPageWords KeyPageLabels() {
+    // The right column's buttons: the menu, the C button (the field's way of
+    // moving, moving an entry, a faster cursor), the previous and next page
+    // or doll, the second menu button and the Shift button (the field's way
+    // of moving, sorting the bag).
+    return {"Joypad buttons", "Press a joypad input for the marked row.", "Moving",
+            {"Confirm", "Cancel", "Menu", "Extra", "Prev", "Next", "Menu2", "Extra2"}, "Done"};
+}

@@ -429,17 +429,21 @@ void WriteNetworkPictures(DemoWriter& out) {
     write("repBack.png", MenuPicture("repBack.png", 480, 360, 1, 1));
     for (const char* file : {"repBase.png", "dollBase.png", "matchCodeBase.png"})
         write(file, MenuPicture(file, 200, 60, 1, 1));
-    // The party pick writes its names, levels and labels in white: a dark
+    // The party picks write their names, levels and labels in white: a dark
     // backdrop and dark slot bases (each 100 x 60, two to a player's row of
-    // 208 on the screen, so both parties fit), a light plate under the clock
-    // (written in black until its last half minute), the dimming plate of a
-    // picked slot, and a cursor that marks the top-left corner of the slot or
-    // the OK button it stands on.
+    // 208 on the screen, so both parties fit), the dimming plate of a picked
+    // slot, and a cursor that marks the top-left corner of the slot or the OK
+    // button it stands on. Both picks draw this backdrop: the tournament's
+    // has no clock, the network pick writes its clock centred on x 480 from
+    // y 566 (in black until its last half minute). So the parties stand apart
+    // on either side of a light pillar marked "VS", from the names' row down
+    // past the slots' last row, whose foot the clock is written on: no plate
+    // stands empty in the tournament, and the black clock reads.
     Canvas pickBack(480, 360);
     for (int y = 0; y < 360; ++y)
         pickBack.Fill(0, y, 480, 1, {uint8_t(30 + y / 12), uint8_t(40 + y / 12), uint8_t(80 + y / 8), 255});
-    pickBack.Fill(239, 50, 2, 232, {90, 100, 150, 255});
-    pickBack.Panel(200, 278, 80, 19, {240, 236, 220, 255}, kPanelEdge, 1);
+    pickBack.Panel(229, 50, 22, 249, {222, 228, 242, 255}, {110, 120, 170, 255}, 1);
+    Labeller(14).InBox(pickBack, 229, 172, 22, 20, "VS", 0x283258);
     write("selectBack.png", pickBack);
     Canvas slot(100, 60), dim(100, 60), corner(24, 24);
     slot.Panel(0, 0, 100, 60, {55, 65, 105, 255}, {150, 160, 210, 255}, 2);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_labels.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
 #include "platform/text.h"
@@ -202,24 +203,39 @@ std::vector<uint8_t> OptionsMainBack() {
 }
 
 // The key page background (480 x 360): what each selection box assigns. The
-// screen draws "Pad n ..." inside the boxes (left column at x 41, right column
-// at x 286, rows 28 pixels apart from y 76) and the cancel hint at the bottom.
+// screen draws "Pad n ..." inside the boxes (150 x 24: the left column at x
+// 41, the right at x 286, rows 28 pixels apart from y 76), the done mark at
+// (350, 249) and the line naming Escape at the bottom. The rows are named
+// by what their buttons do, beside their boxes (the right column's names
+// in the 40 pixels right of them): the page takes no key the names could
+// be taken for.
 std::vector<uint8_t> OptionsKeyBack() {
     constexpr int kWidth = 480, kHeight = 360;
-    std::vector<uint8_t> px = Plain(kWidth, kHeight, 190, 210, 210);
+    Canvas c(kWidth, kHeight);
+    c.px = Plain(kWidth, kHeight, 190, 210, 210);
+    const KeyPageWords words = KeyPageLabels();
     const Labeller heading(16, 0);
     const Labeller small(14, 0);
-    heading.Centred(px, kWidth, kHeight, 240, 14, "Joypad buttons", kBlack);
-    small.Centred(px, kWidth, kHeight, 240, 40, "Press a joypad input for the marked row.", kBlack);
+    heading.Centred(c, 240, 14, words.heading, kBlack);
+    small.Centred(c, 240, 40, words.instruction, kBlack);
     // Left column: the four directions (one joypad), confirm and cancel.
-    small.At(px, kWidth, kHeight, 196, 80, "Moving", kBlack);
-    small.At(px, kWidth, kHeight, 196, 192, "Confirm Z", kBlack);
-    small.At(px, kWidth, kHeight, 196, 220, "Cancel X", kBlack);
-    // Right column: the keyboard keys these buttons stand for.
-    const char* keys[6] = {"S", "C", "A", "D", "Space", "Shift"};
-    for (int i = 0; i < 6; ++i) small.At(px, kWidth, kHeight, 440, 80 + 28 * i, keys[i], kBlack);
-    small.At(px, kWidth, kHeight, 370, 250, "Done: Z", kBlack);
-    return px;
+    small.At(c, 196, 80, words.directions, kBlack);
+    small.At(c, 196, 192, words.rows[0], kBlack);
+    small.At(c, 196, 220, words.rows[1], kBlack);
+    // The right column's names all in one size: the largest, up to the left
+    // column's, in which the longest fits.
+    int size = 14;
+    const auto fit = [&](int s) {
+        const Labeller l(s, 0);
+        for (int i = 2; i < 8; ++i)
+            if (l.Width(words.rows[i]) > kWidth - 439 - 1) return false;
+        return true;
+    };
+    while (size > 8 && !fit(size)) --size;
+    const Labeller right(size, 0);
+    for (int i = 0; i < 6; ++i) right.At(c, 439, 76 + 28 * i + (24 - right.Size()) / 2, words.rows[2 + i], kBlack);
+    small.At(c, 370, 250, words.done, kBlack);
+    return c.px;
 }
 
 // The title menu (4 cells of 256 x 80, top to bottom: New game, Options,
