@@ -227,21 +227,10 @@ using FolderId = std::pair<dev_t, ino_t>;
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& why) {
     const int fd = OpenRegularFileForReading(path, true, &why);
     if (fd < 0) return false;
-    data.clear();
-    uint8_t buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        data.insert(data.end(), buffer, buffer + n);
-    }
+    const bool read = ReadWholeDescriptor(fd, data);
+    if (!read) why = std::strerror(errno);
     ::close(fd);
-    return true;
+    return read;
 }
 
 bool AddFolder(const std::filesystem::path& folder, const std::string& prefix, std::vector<ArchiveInput>& inputs,

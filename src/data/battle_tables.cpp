@@ -1,7 +1,5 @@
 #include "data/battle_tables.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -30,16 +28,6 @@ const TableFile kBattleTableFiles[] = {
     {kNameFolder, kDollNameFile, 0},
 };
 
-// The system's reason why the file at a host path can't be opened for
-// reading ("Permission denied"); empty when it opens.
-std::string OpenFault(const std::string& hostPath) {
-    std::string why;
-    const int fd = OpenRegularFileForReading(hostPath, true, &why);
-    if (fd < 0) return why;
-    ::close(fd);
-    return "";
-}
-
 }  // namespace
 
 std::string DataFileFault(const char* path, const std::string& what) {
@@ -49,7 +37,7 @@ std::string DataFileFault(const char* path, const std::string& what) {
     case VirtualFileSource::InArchive:
         return std::string(path) + " in " + source.hostPath + " " + what;
     case VirtualFileSource::UnreadableArchive:
-        if (const std::string why = OpenFault(source.hostPath); !why.empty())
+        if (const std::string why = RegularFileFault(source.hostPath); !why.empty())
             return source.hostPath + " can't be read: " + why;
         return source.hostPath + " is not a readable archive (empty, cut short, damaged or made with another key)";
     case VirtualFileSource::PlainFile:
@@ -57,7 +45,7 @@ std::string DataFileFault(const char* path, const std::string& what) {
     }
     if (source.hostPath.empty()) return std::string(path) + " in the game folder " + GetGameFolder() + " " + what;
     // A file the system refuses: its reason, whatever the read made of it.
-    if (const std::string why = OpenFault(source.hostPath); !why.empty())
+    if (const std::string why = RegularFileFault(source.hostPath); !why.empty())
         return source.hostPath + " can't be read: " + why;
     return source.hostPath + " " + what;
 }

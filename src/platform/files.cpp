@@ -234,7 +234,10 @@ std::string MapInsideGameFolder(std::string_view gamePath, std::string* error) {
     return host;
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
+}  // namespace
+
+bool WriteWholeDescriptor(int fd, const void* bytes, size_t size) {
+    const uint8_t* data = static_cast<const uint8_t*>(bytes);
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -250,8 +253,6 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     }
     return true;
 }
-
-}  // namespace
 
 int OpenRegularFileForReading(const std::string& hostPath, bool followLink, std::string* error) {
     if (hostPath.empty()) {
@@ -280,6 +281,14 @@ int OpenRegularFileForReading(const std::string& hostPath, bool followLink, std:
     // Reads of a regular file never wait anyway; blocking mode is the usual one.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+std::string RegularFileFault(const std::string& hostPath) {
+    std::string why;
+    const int fd = OpenRegularFileForReading(hostPath, true, &why);
+    if (fd < 0) return why;
+    ::close(fd);
+    return "";
 }
 
 int OpenGameFileForReading(std::string_view gamePath, std::string* error) {
@@ -401,7 +410,7 @@ bool ReplaceHostFileAtomically(const std::string& hostPath, const void* data, si
     struct stat old;
     if (::stat(hostPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
     if (const int code = FaultAt(FileWriteStep::TempOpened)) return fail("writing failed", code, true);
-    if (!WriteAll(fd, static_cast<const uint8_t*>(data), size)) return fail("writing failed", errno, true);
+    if (!WriteWholeDescriptor(fd, data, size)) return fail("writing failed", errno, true);
     if (const int code = FaultAt(FileWriteStep::PayloadWritten)) return fail("writing failed", code, true);
     if (sync && ::fsync(fd) != 0) return fail("syncing failed", errno, true);
     if (::close(fd) != 0) return fail("writing failed", errno, false);

@@ -67,6 +67,12 @@ std::string GetAppDataFolder();
 // is not a regular file. `error` (when given) gets the reason as text.
 int OpenRegularFileForReading(const std::string& hostPath, bool followLink, std::string* error);
 
+// Why the file at a host path can't be read (links followed): the system's
+// reason ("Permission denied"), or that it is a folder or no regular file;
+// empty when it opens. Tells a file that can't be read at all apart from one
+// of another kind.
+std::string RegularFileFault(const std::string& hostPath);
+
 // The same for a file of the game folder, named by a game path: the file may
 // not be a link, and its folder must lie inside the game folder once every
 // link is resolved (ENOENT when that folder is missing, EXDEV when it leads
@@ -95,8 +101,12 @@ HostEntryKind HostEntryKindAt(const std::string& hostPath);
 bool ListHostFolder(const std::string& hostFolder, std::vector<std::string>& names);
 
 // Reads the whole regular file at `fd` (at most `limit` bytes); false on a
-// read error.
+// read error (errno says which).
 bool ReadWholeDescriptor(int fd, std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX);
+
+// Writes all `size` bytes to `fd`, going on after interruptions; false on a
+// write error (errno says which: ENOSPC, EFBIG...).
+bool WriteWholeDescriptor(int fd, const void* bytes, size_t size);
 
 // Decides, once and without a lock, between a write of a file putting it in
 // place (its rename) and the write being given up from another thread (the

@@ -217,6 +217,8 @@ TEST_F(DorudazHall, ThreeRoundsWonWithASaveBetweenThemBringTheChampionsPrize) {
         WinTheBattle();
         if (HasFatalFailure()) return;
         EXPECT_TRUE(IsOperatorDefeated(entrant));
+        // The entrant's own AI level played it, as the odds test below fights the rounds.
+        EXPECT_EQ(GetBattleState().aiLevel, round < 2 ? 0 : 1) << name;
         if (round == 0) {
             AnswerTheSaveQuestion(KeyZ);
             if (HasFatalFailure()) return;
@@ -364,7 +366,7 @@ TEST_F(DorudazHall, ASensiblePlayerWinsRoundOneMostTimesAndAllThreeInAFairShareO
             if (party.script) {
                 LoadPartyScript(party.script);
             } else {
-                StoredPuppet records[6];
+                StoredPuppet records[6]{};
                 FillEmptyPartyScript(records);
                 for (size_t i = 0; i < party.dolls.size(); ++i) {
                     PuppetRecord doll{};

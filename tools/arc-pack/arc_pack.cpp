@@ -79,18 +79,10 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& data, s
         return false;
     }
     opened = true;
-    for (size_t done = 0; done < data.size();) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        done += size_t(n);
-    }
-    if (::close(fd) != 0) {
-        why = std::strerror(errno);
+    const bool written = WriteWholeDescriptor(fd, data.data(), data.size());
+    const int code = errno;
+    if (::close(fd) != 0 || !written) {
+        why = std::strerror(written ? errno : code);
         return false;
     }
     return true;
@@ -186,7 +178,7 @@ struct Walker {
 };
 
 int ListOrExtract(const std::string& archivePath, const char* keyText, const std::string& folder, bool extract) {
-    if (const std::string fault = FileFault(archivePath); !fault.empty()) {
+    if (const std::string fault = RegularFileFault(archivePath); !fault.empty()) {
         std::fprintf(stderr, "arc-pack: %s can't be read: %s\n", archivePath.c_str(), fault.c_str());
         return 1;
     }

@@ -20,9 +20,9 @@
 #include "battle_net/replay_files.h"
 #include "battle_lines.h"
 #include "data/progress.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/network.h"
-#include "tool_args.h"
 #include "tool_stop.h"
 
 namespace {
@@ -299,7 +299,7 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
 }
 
 int RunPlayback(const NetModeOptions& options) {
-    if (const std::string fault = FileFault(options.replayFile); !fault.empty()) {
+    if (const std::string fault = RegularFileFault(options.replayFile); !fault.empty()) {
         std::fprintf(stderr, "battle-sim: the replay %s can't be read: %s\n", options.replayFile.c_str(),
                      fault.c_str());
         return 2;

@@ -1,9 +1,8 @@
 // Command-line helpers shared by the tools: one reading of numbers, and why a
-// file or folder can't be read.
+// folder can't be read (for a file: RegularFileFault of platform/files.h).
 #pragma once
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -12,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files.h"
 
 // A whole number within [low, high], written in decimal ("010" is ten) or in
 // hexadecimal after 0x ("0x1F"); a minus sign only before decimal digits.
@@ -47,15 +45,4 @@ inline std::string FolderFault(const char* path) {
     struct stat st {};
     if (::stat(path, &st) != 0) return std::strerror(errno);
     return S_ISDIR(st.st_mode) ? "" : "not a folder";
-}
-
-// Why `path` can't be read as a file: the system's reason, or that it is a
-// folder or no regular file; empty when it opens. Tells a file that can't be
-// read at all apart from one of another kind.
-inline std::string FileFault(const std::string& path) {
-    std::string why;
-    const int fd = OpenRegularFileForReading(path, true, &why);
-    if (fd < 0) return why;
-    ::close(fd);
-    return "";
 }
